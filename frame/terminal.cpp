@@ -1,0 +1,261 @@
+#include "frame/terminal.h"
+
+#include "frame/fatal_error.h"
+#include "frame/integer_token.h"
+#include "frame/io_result.h"
+#include "frame/program_stop.h"
+
+namespace triliza {
+
+namespace {
+
+constexpr std::uint8_t kCtrlC = 3;
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kLineFeed = 10;
+constexpr std::uint8_t kEnter = 13;
+constexpr int kBadNumericInput = 106;
+
+// Hides the caret however the key wait ends, a stop included.
+class CaretShown {
+ public:
+  explicit CaretShown(Display& display) : display_(display) { display_.ShowCaret(true); }
+  ~CaretShown() { display_.ShowCaret(false); }
+  CaretShown(const CaretShown&) = delete;
+  CaretShown& operator=(const CaretShown&) = delete;
+
+ private:
+  Display& display_;
+};
+
+}  // namespace
+
+Terminal::Terminal(Display& display, std::string_view title) : display_(display) {
+  TermSetTitle(title);
+}
+
+void Terminal::TermSetTitle(std::string_view title) {
+  title_.assign(title.substr(0, kTitleLength));
+}
+
+void Terminal::TermWrite(std::string_view text, int width) {
+  if (IoResult != 0) return;
+  auto put = [this](char byte) {
+    if (output_length_ == output_.size()) FlushOutput();
+    output_[output_length_++] = byte;
+  };
+  for (auto padding = static_cast<long>(width) - static_cast<long>(text.size()); padding > 0;
+       --padding) {
+    put(' ');
+  }
+  for (char byte : text) put(byte);
+  FlushOutput();
+}
+
+void Terminal::TermWriteLn() {
+  if (IoResult != 0) return;
+  TermWrite("\r\n");
+}
+
+ShortString Terminal::TermRead(std::size_t max_length) {
+  ShortString text;
+  if (IoResult != 0) return text;
+  if (!InputPending()) TakeLine();
+  const std::size_t limit = max_length < ShortString::kCapacity ? max_length : ShortString::kCapacity;
+  while (InputPending() && text.size() < limit) {
+    const std::uint8_t byte = InputByte(input_position_);
+    if (byte == kEnter || byte == kLineFeed) break;
+    text.Append(input_[input_position_++]);
+  }
+  // The CR of the line end is dropped; the LF stays for TermReadLn.
+  if (InputPending() && InputByte(input_position_) == kEnter) ++input_position_;
+  return text;
+}
+
+std::int32_t Terminal::TermReadInt() {
+  if (IoResult != 0) return 0;
+  for (;;) {
+    if (!InputPending()) TakeLine();
+    while (InputPending() && InputByte(input_position_) <= ' ') ++input_position_;
+    if (InputPending()) break;
+  }
+  const std::size_t start = input_position_;
+  while (InputPending() && InputByte(input_position_) > ' ' &&
+         input_position_ - start < kIntegerTokenLength) {
+    ++input_position_;
+  }
+  const auto value = ParseIntegerToken({input_.data() + start, input_position_ - start});
+  if (!value) {
+    IoResult = kBadNumericInput;
+    return 0;
+  }
+  return *value;
+}
+
+void Terminal::TermReadLn() {
+  if (IoResult != 0) return;
+  if (!InputPending()) TakeLine();
+  while (InputPending()) {
+    const std::uint8_t byte = InputByte(input_position_++);
+    if (byte == kLineFeed) break;
+    if (byte == kEnter) {
+      if (InputPending() && InputByte(input_position_) == kLineFeed) ++input_position_;
+      break;
+    }
+  }
+}
+
+void Terminal::TermClear() {
+  EnsureWindow();
+  screen_.Clear();
+  view_.Home();
+  Draw();
+}
+
+std::uint8_t Terminal::TermReadKey() {
+  EnsureWindow();
+  return WaitForKey();
+}
+
+void Terminal::TermClose() {
+  if (state_ == WindowState::Active || state_ == WindowState::Inactive) DestroyWindow();
+  throw ProgramStop{kExitNormal};
+}
+
+[[gnu::noinline]] void Terminal::CheckIO() {
+  if (IoResult != 0) RaiseIoError(IoResult, __builtin_return_address(0));
+}
+
+void Terminal::EndOfProgram() {
+  if (state_ != WindowState::Active) return;
+  state_ = WindowState::Inactive;
+  break_checking_ = false;
+  display_.SetCaption("(Inactive " + title_ + ")");
+  while (state_ == WindowState::Inactive) {
+    if (auto event = display_.NextEvent(true)) HandleEvent(*event);
+  }
+}
+
+void Terminal::EnsureWindow() {
+  if (state_ != WindowState::NotCreated) return;
+  display_.Create(title_);
+  state_ = WindowState::Active;
+  view_.Resize(display_.VisibleSize());
+  screen_.MarkAllDirty();
+  Draw();
+}
+
+void Terminal::FlushOutput() {
+  const std::string_view bytes(output_.data(), output_length_);
+  output_length_ = 0;
+  ShowBytes(bytes);
+}
+
+void Terminal::ShowBytes(std::string_view bytes) {
+  EnsureWindow();
+  for (char byte : bytes) {
+    if (screen_.Write(static_cast<std::uint8_t>(byte))) display_.Beep();
+  }
+  view_.Track(screen_.cursor());
+  Draw();
+  ProcessPendingEvents();
+}
+
+void Terminal::Draw() {
+  if (state_ != WindowState::Active && state_ != WindowState::Inactive) return;
+  for (int row = 0; row < kScreenRows; ++row) {
+    if (screen_.dirty(row)) display_.DrawRow(row, screen_.row(row));
+  }
+  screen_.MarkDrawn();
+  display_.FinishDraw(screen_.cursor(), view_.origin());
+}
+
+void Terminal::ProcessPendingEvents() {
+  while (state_ == WindowState::Active || state_ == WindowState::Inactive) {
+    const auto event = display_.NextEvent(false);
+    if (!event) return;
+    HandleEvent(*event);
+  }
+}
+
+void Terminal::HandleEvent(const WindowEvent& event) {
+  switch (event.type) {
+    case WindowEvent::Type::Char:
+      if (break_checking_ && event.character == kCtrlC) throw ProgramStop{kExitBreak};
+      if (key_count_ < keys_.size()) {
+        keys_[(key_head_ + key_count_) % keys_.size()] = event.character;
+        ++key_count_;
+      }
+      return;
+    case WindowEvent::Type::Break:
+      if (break_checking_) throw ProgramStop{kExitBreak};
+      return;
+    case WindowEvent::Type::ViewKey:
+      view_.Apply(event.view_key);
+      Draw();
+      return;
+    case WindowEvent::Type::Resize:
+      view_.Resize(display_.VisibleSize());
+      view_.Track(screen_.cursor());
+      screen_.MarkAllDirty();
+      Draw();
+      return;
+    case WindowEvent::Type::Repaint:
+      screen_.MarkAllDirty();
+      Draw();
+      return;
+    case WindowEvent::Type::Close: {
+      const bool running = state_ == WindowState::Active;
+      DestroyWindow();
+      if (running) throw ProgramStop{kExitBreak};
+      return;
+    }
+  }
+}
+
+void Terminal::DestroyWindow() {
+  display_.Destroy();
+  state_ = WindowState::Gone;
+  screen_.Clear();
+  view_.Home();
+}
+
+std::uint8_t Terminal::WaitForKey() {
+  view_.Track(screen_.cursor());
+  Draw();
+  ProcessPendingEvents();
+  if (key_count_ == 0) {
+    const CaretShown caret(display_);
+    while (key_count_ == 0) {
+      if (auto event = display_.NextEvent(true)) HandleEvent(*event);
+    }
+  }
+  const std::uint8_t key = keys_[key_head_];
+  key_head_ = (key_head_ + 1) % keys_.size();
+  --key_count_;
+  return key;
+}
+
+void Terminal::TakeLine() {
+  EnsureWindow();
+  std::size_t length = 0;
+  for (;;) {
+    const std::uint8_t key = WaitForKey();
+    if (key == kEnter) break;
+    if (key == kBackspace) {
+      if (length > 0) {
+        --length;
+        ShowBytes("\b");
+      }
+    } else if (key >= ' ' && length < kInputLineLength) {
+      input_[length++] = static_cast<char>(key);
+      ShowBytes({input_.data() + length - 1, 1});
+    }
+  }
+  ShowBytes("\r");
+  input_[length++] = '\r';
+  input_[length++] = '\n';
+  input_length_ = length;
+  input_position_ = 0;
+}
+
+}  // namespace triliza

@@ -1,0 +1,27 @@
+// Which part of the screen a smaller window shows, and how view keys and the cursor move it.
+#pragma once
+
+#include "platform/display.h"
+
+namespace triliza {
+
+class View {
+ public:
+  CellPos origin() const { return origin_; }
+  ViewSize size() const { return size_; }
+
+  // A new visible size, held to 1..80 by 1..25; the origin stays where it can.
+  void Resize(ViewSize size);
+  // Moves by the least amount that shows the cell.
+  void Track(CellPos cell);
+  void Apply(ViewKey key);
+  void Home() { origin_ = {}; }
+
+ private:
+  void MoveTo(int row, int column);
+
+  CellPos origin_;
+  ViewSize size_;
+};
+
+}  // namespace triliza

@@ -1,0 +1,86 @@
+// triliza: the command line, the choice of display, and the game's program block.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string_view>
+
+#include "frame/program.h"
+#include "game/play_round.h"
+#include "platform/headless_display.h"
+#include "platform/key_source.h"
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+enum class DisplayChoice { Automatic, Tty, Headless };
+
+void ProgramBlock(triliza::Terminal& terminal) {
+  triliza::PlayRound(terminal);
+  terminal.TermReadKey();
+  terminal.TermClose();
+}
+
+void PrintHelp() {
+  std::cout << "Usage: triliza [--display=tty|headless]\n"
+               "A round of tic-tac-toe in Greek for two players at one keyboard.\n"
+               "\n"
+               "  --display=tty       show the window in this text terminal\n"
+               "  --display=headless  read keys from standard input (UTF-8) and write the\n"
+               "                      window's last state to standard output\n"
+               "  --help              show this help and exit\n"
+               "  --version           show the version and exit\n"
+               "\n"
+               "Without --display, the text terminal is used when standard input and output\n"
+               "are terminals, and the headless display otherwise.\n"
+               "Exit codes: 0 after the round, 1 after a failure report, 255 after Ctrl-C or\n"
+               "closing the window, 2 for a bad command line.\n";
+}
+
+int RunHeadless() {
+  // A reader that went away must not end the run before its exit code is known.
+  std::signal(SIGPIPE, SIG_IGN);
+  triliza::FdKeySource keys(STDIN_FILENO);
+  triliza::HeadlessDisplay display(keys, std::cout);
+  const int exit_code = triliza::RunProgram(display, ProgramBlock);
+  display.WriteWindow();
+  return exit_code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  DisplayChoice choice = DisplayChoice::Automatic;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help") {
+      PrintHelp();
+      return 0;
+    }
+    if (argument == "--version") {
+      std::cout << "triliza " << TRILIZA_VERSION << '\n';
+      return 0;
+    }
+    if (argument == "--display=tty") {
+      choice = DisplayChoice::Tty;
+    } else if (argument == "--display=headless") {
+      choice = DisplayChoice::Headless;
+    } else {
+      std::cerr << "triliza: unknown argument '" << argument << "' (try --help)\n";
+      return kExitUsage;
+    }
+  }
+  if (choice == DisplayChoice::Automatic) {
+    choice = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? DisplayChoice::Tty
+                                                           : DisplayChoice::Headless;
+  }
+  if (choice == DisplayChoice::Tty) {
+    std::cerr << "triliza: the text-terminal display is not available yet; "
+                 "use --display=headless\n";
+    return kExitUsage;
+  }
+  return RunHeadless();
+}

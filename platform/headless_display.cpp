@@ -1,0 +1,80 @@
+#include "platform/headless_display.h"
+
+#include "text/cp1253.h"
+
+namespace triliza {
+
+namespace {
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kEnter = 13;
+}  // namespace
+
+void HeadlessDisplay::Create(std::string_view caption) {
+  created_ = true;
+  caption_ = caption;
+  for (auto& row : rows_) row.fill(' ');
+}
+
+void HeadlessDisplay::DrawRow(int row, const ScreenRow& cells) {
+  rows_[static_cast<std::size_t>(row)] = cells;
+}
+
+void HeadlessDisplay::ShowMessageBox(std::string_view title, std::string_view text) {
+  out_ << "message box: " << Cp1253ToUtf8(title) << '\n';
+  for (;;) {
+    const std::size_t end = text.find("\r\n");
+    out_ << Cp1253ToUtf8(text.substr(0, end)) << '\n';
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 2);
+  }
+  out_.flush();
+}
+
+std::optional<std::uint8_t> HeadlessDisplay::NextTypedByte() {
+  for (;;) {
+    while (decoded_.empty() && !input_ended_) {
+      const int byte = keys_.NextByte();
+      auto keep = [this](char32_t decoded) { decoded_.push_back(decoded); };
+      if (byte == KeySource::kEnd) {
+        input_ended_ = true;
+        decoder_.Finish(keep);
+      } else {
+        decoder_.Feed(static_cast<std::uint8_t>(byte), keep);
+      }
+    }
+    if (decoded_.empty()) return std::nullopt;
+    const char32_t decoded = decoded_.front();
+    decoded_.pop_front();
+    // CR LF is one Enter.
+    const bool follows_carriage_return = after_carriage_return_;
+    after_carriage_return_ = decoded == U'\r';
+    if (decoded == U'\n' && follows_carriage_return) continue;
+    if (decoded == U'\n' || decoded == U'\r') return kEnter;
+    if (decoded == 0x7F) return kBackspace;
+    return TypedByteOf(decoded);
+  }
+}
+
+std::optional<WindowEvent> HeadlessDisplay::NextEvent(bool wait) {
+  if (!wait) return std::nullopt;
+  const auto typed = NextTypedByte();
+  if (!typed) return WindowEvent{WindowEvent::Type::Close};
+  return WindowEvent{WindowEvent::Type::Char, *typed};
+}
+
+void HeadlessDisplay::WriteWindow() const {
+  if (!created_) {
+    out_ << "no window\n";
+  } else {
+    out_ << "caption: " << Cp1253ToUtf8(caption_) << '\n';
+    out_ << "cursor: " << cursor_.row << ' ' << cursor_.column << '\n';
+    for (const auto& row : rows_) {
+      std::string_view cells(reinterpret_cast<const char*>(row.data()), row.size());
+      const std::size_t last = cells.find_last_not_of(' ');
+      out_ << Cp1253ToUtf8(last == std::string_view::npos ? "" : cells.substr(0, last + 1)) << '\n';
+    }
+  }
+  out_.flush();
+}
+
+}  // namespace triliza
