@@ -9,7 +9,7 @@
 
 namespace triliza {
 
-int RunProgram(Display& display, ProgramBlock block) {
+int RunProgram(Display& display, const ProgramBlock& block) {
   IoResult = 0;
   // The terminal comes first: the channels and the default title, the program file's path.
   Terminal terminal(display, HostTextToCp1253(ProgramFilePath()));

@@ -1,16 +1,18 @@
 // The program frame: start-up in its fixed order, the program block, and every way the run ends.
 #pragma once
 
+#include <functional>
+
 #include "frame/terminal.h"
 #include "platform/display.h"
 
 namespace triliza {
 
 // The program's own statements, run once the terminal is ready.
-using ProgramBlock = void (*)(Terminal& terminal);
+using ProgramBlock = std::function<void(Terminal& terminal)>;
 
 // Runs the block on a terminal shown by `display` and returns the process's exit code: 0 after
 // TermClose, 1 after a failure report, 255 after a break or the window closed while running.
-int RunProgram(Display& display, ProgramBlock block);
+int RunProgram(Display& display, const ProgramBlock& block);
 
 }  // namespace triliza
