@@ -1,0 +1,54 @@
+// A display that records what the terminal asks of it and replays a script of window events:
+// some arrive while output is processed, the rest only while the terminal waits for a key.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+
+namespace triliza::testing {
+
+class ScriptDisplay final : public Display {
+ public:
+  // Events handed out whenever the terminal asks, output included.
+  std::deque<WindowEvent> pending;
+  // Events handed out only to a waiting terminal; once they run out, the window is closed.
+  std::deque<WindowEvent> on_wait;
+
+  std::vector<std::string> captions;  // at creation, then every change
+  int caret_shows = 0;
+  int caret_hides = 0;
+  int beeps = 0;
+  int destroyed = 0;
+  std::vector<CellPos> view_origins;  // one per finished drawing batch
+  ViewSize size;
+
+  void Create(std::string_view caption) override { captions.emplace_back(caption); }
+  void SetCaption(std::string_view caption) override { captions.emplace_back(caption); }
+  void DrawRow(int, const ScreenRow&) override {}
+  void FinishDraw(CellPos, CellPos view_origin) override { view_origins.push_back(view_origin); }
+  void ShowCaret(bool visible) override { ++(visible ? caret_shows : caret_hides); }
+  void Beep() override { ++beeps; }
+  void ShowMessageBox(std::string_view, std::string_view) override {}
+  void Destroy() override { ++destroyed; }
+  std::optional<WindowEvent> NextEvent(bool wait) override {
+    auto take = [](std::deque<WindowEvent>& events) {
+      const WindowEvent event = events.front();
+      events.pop_front();
+      return event;
+    };
+    if (!pending.empty()) return take(pending);
+    if (!wait) return std::nullopt;
+    if (!on_wait.empty()) return take(on_wait);
+    return WindowEvent{WindowEvent::Type::Close};
+  }
+  ViewSize VisibleSize() const override { return size; }
+};
+
+inline WindowEvent Typed(char c) {
+  return {WindowEvent::Type::Char, static_cast<std::uint8_t>(c)};
+}
+
+}  // namespace triliza::testing
