@@ -26,13 +26,14 @@ TEST(IntegerToken, AcceptedForms) {
       {"-$80000000", INT32_MIN},
       {"$000000001", 1},  // leading zeros do not count against the eight digits
   };
-  for (const auto& c : cases) EXPECT_EQ(ParseIntegerToken(c.token), c.value) << c.token;
+  for (const auto& c : cases)
+    EXPECT_EQ(ParseIntegerToken(c.token), c.value) << c.token;
 }
 
 TEST(IntegerToken, RefusedForms) {
-  for (const char* token : {"", "+", "-", "$", "-$", "+-1", "--1", "1a", "a1", "1.5", "1,2",
-                            "2147483648", "-2147483648", "99999999999999999999", "$100000000",
-                            "$G", "$-1", "0x10", "1$"}) {
+  for (const char* token :
+       {"", "+", "-", "$", "-$", "+-1", "--1", "1a", "a1", "1.5", "1,2", "2147483648",
+        "-2147483648", "99999999999999999999", "$100000000", "$G", "$-1", "0x10", "1$"}) {
     EXPECT_FALSE(ParseIntegerToken(token)) << token;
   }
 }

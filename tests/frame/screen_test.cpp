@@ -14,7 +14,8 @@ std::string RowText(const Screen& screen, int row) {
 }
 
 void WriteAll(Screen& screen, const std::string& bytes) {
-  for (char byte : bytes) screen.Write(static_cast<std::uint8_t>(byte));
+  for (char byte : bytes)
+    screen.Write(static_cast<std::uint8_t>(byte));
 }
 
 TEST(Screen, LongTextWrapsIntoColumnZeroOfTheNextRow) {
@@ -58,7 +59,8 @@ TEST(Screen, BackspaceBlanksTheCellToTheLeftButNeverLeavesTheRow) {
 
 TEST(Screen, ScrollingDiscardsTheTopRowForGood) {
   Screen screen;
-  for (int line = 0; line < 30; ++line) WriteAll(screen, "line" + std::to_string(line) + "\r\n");
+  for (int line = 0; line < 30; ++line)
+    WriteAll(screen, "line" + std::to_string(line) + "\r\n");
   EXPECT_EQ(RowText(screen, 0), "line6");
   EXPECT_EQ(RowText(screen, 23), "line29");
   EXPECT_EQ(RowText(screen, 24), "");
@@ -72,7 +74,8 @@ TEST(Screen, TracksWhichRowsChanged) {
   EXPECT_FALSE(screen.dirty(0));
   EXPECT_TRUE(screen.dirty(1));
   screen.MarkDrawn();
-  for (int line = 0; line < 25; ++line) WriteAll(screen, "\r");
+  for (int line = 0; line < 25; ++line)
+    WriteAll(screen, "\r");
   EXPECT_TRUE(screen.dirty(0));  // a scroll moves every row
 }
 

@@ -121,14 +121,16 @@ TEST(LineInput, EchoEditingAndTheLineLimit) {
       {"\n", "", ""},
       {"abc\bd\n", "abd", "abd"},
       {"\b\bab\n", "ab", "ab"},  // Backspace on an empty line does nothing
-      {"a\tb\x1B" "c\x01\n", "abc", "abc"},  // other control characters are ignored
+      {"a\tb\x1B"
+       "c\x01\n",
+       "abc", "abc"},  // other control characters are ignored
       {std::string(130, 'k') + "\n", std::string(126, 'k'), std::string(80, 'k')},
       {std::string(126, 'k') + "\bzz\n", std::string(125, 'k') + "z", std::string(80, 'k')},
   };
   for (const auto& c : cases) {
     std::string line;
-    const auto run = RunHeadless([&](Terminal& terminal) { line = terminal.TermRead().view(); },
-                                 c.keys);
+    const auto run =
+        RunHeadless([&](Terminal& terminal) { line = terminal.TermRead().view(); }, c.keys);
     EXPECT_EQ(line, c.line);
     EXPECT_EQ(ScreenRows(run.output).at(0), c.first_row);
   }
@@ -226,12 +228,14 @@ TEST(Terminal, CtrlBreakStopsButOnlyWhileBreakCheckingIsOn) {
 
 TEST(KeyBuffer, HoldsSixtyFourCharactersTypedDuringOutput) {
   ScriptDisplay display;
-  for (int i = 0; i < 70; ++i) display.pending.push_back(Typed(static_cast<char>('!' + i)));
+  for (int i = 0; i < 70; ++i)
+    display.pending.push_back(Typed(static_cast<char>('!' + i)));
   Terminal terminal(display, "t");
   terminal.TermWrite("x");  // output processes the pending events
   std::string keys;
   try {
-    for (;;) keys.push_back(static_cast<char>(terminal.TermReadKey()));
+    for (;;)
+      keys.push_back(static_cast<char>(terminal.TermReadKey()));
   } catch (const ProgramStop& stop) {
     EXPECT_EQ(stop.exit_code, 255);
   }
@@ -246,7 +250,8 @@ TEST(KeyWait, ViewKeysMoveTheViewButNeverEndTheWait) {
   display.size = {40, 12};
   display.on_wait = {{WindowEvent::Type::ViewKey, 0, ViewKey::CtrlEnd},
                      {WindowEvent::Type::ViewKey, 0, ViewKey::End},
-                     Typed('k'), Typed('m')};
+                     Typed('k'),
+                     Typed('m')};
   Terminal terminal(display, "t");
   EXPECT_EQ(terminal.TermReadKey(), 'k');
   EXPECT_EQ(display.view_origins.back(), (CellPos{13, 40}));

@@ -2,6 +2,7 @@
 // some arrive while output is processed, the rest only while the terminal waits for a key.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <string>
 #include <vector>
@@ -22,12 +23,25 @@ class ScriptDisplay final : public Display {
   int caret_hides = 0;
   int beeps = 0;
   int destroyed = 0;
-  std::vector<CellPos> view_origins;  // one per finished drawing batch
+  std::vector<CellPos> view_origins;          // one per finished drawing batch
+  std::array<ScreenRow, kScreenRows> rows{};  // as last drawn, Windows-1253
   ViewSize size;
+
+  // Queues typed characters for the key waits.
+  void Type(std::string_view keys) {
+    for (char c : keys)
+      on_wait.push_back({WindowEvent::Type::Char, static_cast<std::uint8_t>(c)});
+  }
+  std::string Row(int index) const {
+    const auto& cells = rows[static_cast<std::size_t>(index)];
+    return {cells.begin(), cells.end()};
+  }
 
   void Create(std::string_view caption) override { captions.emplace_back(caption); }
   void SetCaption(std::string_view caption) override { captions.emplace_back(caption); }
-  void DrawRow(int, const ScreenRow&) override {}
+  void DrawRow(int row, const ScreenRow& cells) override {
+    rows[static_cast<std::size_t>(row)] = cells;
+  }
   void FinishDraw(CellPos, CellPos view_origin) override { view_origins.push_back(view_origin); }
   void ShowCaret(bool visible) override { ++(visible ? caret_shows : caret_hides); }
   void Beep() override { ++beeps; }

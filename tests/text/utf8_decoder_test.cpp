@@ -14,7 +14,8 @@ std::vector<char32_t> Decode(const std::string& bytes) {
   std::vector<char32_t> out;
   Utf8Decoder decoder;
   auto emit = [&out](char32_t c) { out.push_back(c); };
-  for (char byte : bytes) decoder.Feed(static_cast<std::uint8_t>(byte), emit);
+  for (char byte : bytes)
+    decoder.Feed(static_cast<std::uint8_t>(byte), emit);
   decoder.Finish(emit);
   return out;
 }
@@ -28,18 +29,23 @@ TEST(Utf8Decoder, DecodesWellFormedAndFlagsEveryBrokenByte) {
       {"\xCE\x9F", {U'Ο'}},
       {"\xE2\x82\xAC", {U'€'}},
       {"\xF0\x9F\x98\x80", {0x1F600}},
-      {"\x80", {kBad}},                             // lone continuation
-      {"\xCE" "A", {kBad, U'A'}},                     // cut short by an ASCII byte
-      {"\xE2\x82" "A", {kBad, kBad, U'A'}},           // two bytes of a three-byte form
-      {"\xC0\x80", {kBad, kBad}},                   // overlong NUL
-      {"\xE0\x80\xAF", {kBad, kBad, kBad}},         // overlong slash
-      {"\xED\xA0\x80", {kBad, kBad, kBad}},         // surrogate
+      {"\x80", {kBad}},  // lone continuation
+      {"\xCE"
+       "A",
+       {kBad, U'A'}},  // cut short by an ASCII byte
+      {"\xE2\x82"
+       "A",
+       {kBad, kBad, U'A'}},                            // two bytes of a three-byte form
+      {"\xC0\x80", {kBad, kBad}},                      // overlong NUL
+      {"\xE0\x80\xAF", {kBad, kBad, kBad}},            // overlong slash
+      {"\xED\xA0\x80", {kBad, kBad, kBad}},            // surrogate
       {"\xF4\x90\x80\x80", {kBad, kBad, kBad, kBad}},  // beyond U+10FFFF
       {"\xF5", {kBad}},
       {"\xFF\xCE\x9F", {kBad, U'Ο'}},
       {"\xCE", {kBad}},  // the input ends inside a sequence
   };
-  for (const auto& c : cases) EXPECT_EQ(Decode(c.input), c.expected) << c.input;
+  for (const auto& c : cases)
+    EXPECT_EQ(Decode(c.input), c.expected) << c.input;
 }
 
 TEST(Utf8Decoder, TypedBytesUseTheCodePageOrQuestionMark) {
