@@ -1,0 +1,88 @@
+// The program as a user starts it: its command line, its headless run, its report.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <regex>
+
+#include "tests/cli/run_binary.h"
+
+namespace triliza {
+namespace {
+
+using testing::RunBinary;
+
+const std::string kBinary = TRILIZA_BINARY;
+const std::string kWin = "Ann\nBob\n1 1\n2 1\n1 2\n2 2\n1 3\nq";
+
+TEST(CommandLine, HelpAndVersion) {
+  const auto help = RunBinary(kBinary, {"--help"}, "");
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.out.rfind("Usage: triliza", 0), 0u);
+  const auto version = RunBinary(kBinary, {"--version"}, "");
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("triliza [0-9]+\\.[0-9]+\\.[0-9]+\n")));
+}
+
+TEST(CommandLine, AnythingElseIsOneLineOnStandardErrorAndExitCode2) {
+  for (const char* argument : {"--bogus", "--display=", "--display=x11", "play", "-h"}) {
+    const auto run = RunBinary(kBinary, {argument}, kWin);
+    EXPECT_EQ(run.exit_code, 2) << argument;
+    EXPECT_EQ(run.out, "") << argument;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << argument;
+  }
+}
+
+TEST(CommandLine, WithoutATerminalTheRoundRunsHeadless) {
+  for (const auto& arguments : {std::vector<std::string>{}, {"--display=headless"}}) {
+    const auto run = RunBinary(kBinary, arguments, kWin);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out.rfind("caption: ΚυματοΠλόκια - Eκτέλεση\ncursor: 10 79\n", 0), 0u);
+    EXPECT_NE(run.out.find("\nΝΙΚΗΤΗΣ ΤΟΥ ΓΥΡΟΥ ΕΙΝΑΙ Ο/Η : Ann\n"), std::string::npos);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(FailureReport, NamesTheProgramFileAndAnOffsetInsideIt) {
+  const auto run = RunBinary(kBinary, {}, "Ann\nBob\n1 x\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(std::regex_search(
+      run.out, std::regex("^message box: Application Error\nException EInOutError in module "
+                          "triliza at [0-9A-F]{8}\\.\nInvalid numeric input\\.\ncaption: ")))
+      << run.out;
+}
+
+TEST(FailureReport, AVeryLongProgramFileNameIsShownWhole) {
+  const std::filesystem::path directory =
+      std::filesystem::temp_directory_path() / ("triliza-long-" + std::to_string(getpid()));
+  std::filesystem::create_directories(directory);
+  const std::string name = std::string(200, 'L') + "Ω";  // 202 bytes in UTF-8
+  const auto copy = directory / name;
+  std::filesystem::copy_file(kBinary, copy, std::filesystem::copy_options::overwrite_existing);
+  const auto run = RunBinary(copy.string(), {}, "Ann\nBob\n4 1\n");
+  std::filesystem::remove_all(directory);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.out.find("Exception ERangeError in module " + name + " at "), std::string::npos)
+      << run.out;
+}
+
+// The same random streams as the in-process test exercise, here through the program's own
+// standard input.
+TEST(CommandLine, RandomBytesOnStandardInputEndWithAListedExitCode) {
+  std::mt19937 random(7);
+  for (int stream = 0; stream < 200; ++stream) {
+    std::string keys(random() % 600, '\0');
+    for (char& byte : keys)
+      byte = static_cast<char>(random() % 256);
+    if (stream % 2 == 0) keys = "Ann\nBob\n" + keys;
+    const auto run = RunBinary(kBinary, {}, keys);
+    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1 || run.exit_code == 255)
+        << "stream " << stream << " exit " << run.exit_code;
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+}  // namespace
+}  // namespace triliza

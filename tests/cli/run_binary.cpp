@@ -1,0 +1,59 @@
+#include "tests/cli/run_binary.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace triliza::testing {
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+ProcessResult RunBinary(const std::string& path, const std::vector<std::string>& arguments,
+                        const std::string& input) {
+  // Files rather than pipes: nothing can block however much either side writes.
+  char directory[] = "/tmp/triliza-run-XXXXXX";
+  if (mkdtemp(directory) == nullptr) return {-1, "", "mkdtemp failed"};
+  const std::string base = directory;
+  const std::string in_path = base + "/in", out_path = base + "/out", err_path = base + "/err";
+  std::ofstream(in_path, std::ios::binary) << input;
+
+  const pid_t child = fork();
+  if (child == 0) {
+    const int in = open(in_path.c_str(), O_RDONLY);
+    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || err < 0) _exit(127);
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const auto& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ProcessResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out_path),
+                       ReadFile(err_path)};
+  for (const auto& file : {in_path, out_path, err_path})
+    std::remove(file.c_str());
+  rmdir(directory);
+  return result;
+}
+
+}  // namespace triliza::testing
