@@ -7,7 +7,7 @@
 namespace triliza {
 
 struct ModuleLocation {
-  std::string path;     // the module's file, in the host's encoding
+  std::string path;       // the module's file, in the host's encoding
   std::uintptr_t offset;  // from the address the module is loaded at
 };
 

@@ -12,7 +12,8 @@ constexpr std::uint8_t kBlank = ' ';
 }  // namespace
 
 void Screen::Clear() {
-  for (auto& cells : rows_) cells.fill(kBlank);
+  for (auto& cells : rows_)
+    cells.fill(kBlank);
   cursor_ = {};
   dirty_.set();
 }
@@ -27,7 +28,8 @@ bool Screen::Write(std::uint8_t byte) {
   } else if (byte == kBackspace) {
     if (cursor_.column > 0) {
       --cursor_.column;
-      rows_[static_cast<std::size_t>(cursor_.row)][static_cast<std::size_t>(cursor_.column)] = kBlank;
+      rows_[static_cast<std::size_t>(cursor_.row)][static_cast<std::size_t>(cursor_.column)] =
+          kBlank;
       dirty_.set(static_cast<std::size_t>(cursor_.row));
     }
   } else if (byte == kBell) {

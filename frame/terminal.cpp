@@ -47,7 +47,8 @@ void Terminal::TermWrite(std::string_view text, int width) {
        --padding) {
     put(' ');
   }
-  for (char byte : text) put(byte);
+  for (char byte : text)
+    put(byte);
   FlushOutput();
 }
 
@@ -60,7 +61,8 @@ ShortString Terminal::TermRead(std::size_t max_length) {
   ShortString text;
   if (IoResult != 0) return text;
   if (!InputPending()) TakeLine();
-  const std::size_t limit = max_length < ShortString::kCapacity ? max_length : ShortString::kCapacity;
+  const std::size_t limit =
+      max_length < ShortString::kCapacity ? max_length : ShortString::kCapacity;
   while (InputPending() && text.size() < limit) {
     const std::uint8_t byte = InputByte(input_position_);
     if (byte == kEnter || byte == kLineFeed) break;
@@ -75,7 +77,8 @@ std::int32_t Terminal::TermReadInt() {
   if (IoResult != 0) return 0;
   for (;;) {
     if (!InputPending()) TakeLine();
-    while (InputPending() && InputByte(input_position_) <= ' ') ++input_position_;
+    while (InputPending() && InputByte(input_position_) <= ' ')
+      ++input_position_;
     if (InputPending()) break;
   }
   const std::size_t start = input_position_;

@@ -27,18 +27,42 @@ void View::Apply(ViewKey key) {
   const int row = origin_.row;
   const int column = origin_.column;
   switch (key) {
-    case ViewKey::Left: MoveTo(row, column - 1); break;
-    case ViewKey::Right: MoveTo(row, column + 1); break;
-    case ViewKey::Up: MoveTo(row - 1, column); break;
-    case ViewKey::Down: MoveTo(row + 1, column); break;
-    case ViewKey::PageUp: MoveTo(row - size_.rows, column); break;
-    case ViewKey::PageDown: MoveTo(row + size_.rows, column); break;
-    case ViewKey::CtrlLeft: MoveTo(row, column - half_width); break;
-    case ViewKey::CtrlRight: MoveTo(row, column + half_width); break;
-    case ViewKey::Home: MoveTo(row, 0); break;
-    case ViewKey::End: MoveTo(row, last_column); break;
-    case ViewKey::CtrlHome: MoveTo(0, column); break;
-    case ViewKey::CtrlEnd: MoveTo(last_row, column); break;
+    case ViewKey::Left:
+      MoveTo(row, column - 1);
+      break;
+    case ViewKey::Right:
+      MoveTo(row, column + 1);
+      break;
+    case ViewKey::Up:
+      MoveTo(row - 1, column);
+      break;
+    case ViewKey::Down:
+      MoveTo(row + 1, column);
+      break;
+    case ViewKey::PageUp:
+      MoveTo(row - size_.rows, column);
+      break;
+    case ViewKey::PageDown:
+      MoveTo(row + size_.rows, column);
+      break;
+    case ViewKey::CtrlLeft:
+      MoveTo(row, column - half_width);
+      break;
+    case ViewKey::CtrlRight:
+      MoveTo(row, column + half_width);
+      break;
+    case ViewKey::Home:
+      MoveTo(row, 0);
+      break;
+    case ViewKey::End:
+      MoveTo(row, last_column);
+      break;
+    case ViewKey::CtrlHome:
+      MoveTo(0, column);
+      break;
+    case ViewKey::CtrlEnd:
+      MoveTo(last_row, column);
+      break;
   }
 }
 

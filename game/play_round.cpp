@@ -37,8 +37,9 @@ void Print(Terminal& terminal, std::initializer_list<PrintItem> items) {
 
 void DrawBoard(Terminal& terminal, const Board& board) {
   auto print_row = [&](const ShortString& label, std::int32_t row) {
-    Print(terminal, {StringItem(label), StringItem(board.Cell(row, 1)), CharItem(kBar),
-                     StringItem(board.Cell(row, 2)), CharItem(kBar), StringItem(board.Cell(row, 3))});
+    Print(terminal,
+          {StringItem(label), StringItem(board.Cell(row, 1)), CharItem(kBar),
+           StringItem(board.Cell(row, 2)), CharItem(kBar), StringItem(board.Cell(row, 3))});
   };
   Print(terminal, {StringItem(kBoardHeader)});
   terminal.CheckIO();
@@ -67,7 +68,8 @@ void PlayRound(Terminal& terminal) {
   round.Player1Name = terminal.TermRead();
   terminal.TermReadLn();
   terminal.CheckIO();
-  Print(terminal, {StringItem(kThePlayer), StringItem(round.Player1Name), StringItem(kUsesSymbolO)});
+  Print(terminal,
+        {StringItem(kThePlayer), StringItem(round.Player1Name), StringItem(kUsesSymbolO)});
   terminal.CheckIO();
   Print(terminal, {StringItem(kRule)});
   terminal.CheckIO();
@@ -77,7 +79,8 @@ void PlayRound(Terminal& terminal) {
   round.Player2Name = terminal.TermRead();
   terminal.TermReadLn();
   terminal.CheckIO();
-  Print(terminal, {StringItem(kThePlayer), StringItem(round.Player2Name), StringItem(kUsesSymbolX)});
+  Print(terminal,
+        {StringItem(kThePlayer), StringItem(round.Player2Name), StringItem(kUsesSymbolX)});
   terminal.CheckIO();
   Print(terminal, {StringItem(kRule)});
   terminal.CheckIO();

@@ -9,8 +9,10 @@ namespace triliza::texts {
 // The "E" of the title is the Latin capital letter.
 inline constexpr auto kTitle = Win1253(u8"ΚυματοΠλόκια - Eκτέλεση");
 
-inline constexpr ShortString kAskPlayer1Name{Win1253(u8"ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ ΤΟ ΟΝΟΜΑ ΤΟΥ 1ου ΠΑΙΚΤΗ").view()};
-inline constexpr ShortString kAskPlayer2Name{Win1253(u8"ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ ΤΟ ΟΝΟΜΑ ΤΟΥ 2ου ΠΑΙΚΤΗ").view()};
+inline constexpr ShortString kAskPlayer1Name{
+    Win1253(u8"ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ ΤΟ ΟΝΟΜΑ ΤΟΥ 1ου ΠΑΙΚΤΗ").view()};
+inline constexpr ShortString kAskPlayer2Name{
+    Win1253(u8"ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ ΤΟ ΟΝΟΜΑ ΤΟΥ 2ου ΠΑΙΚΤΗ").view()};
 inline constexpr ShortString kThePlayer{Win1253(u8"Ο ΠΑΙΚΤΗΣ").view()};
 inline constexpr ShortString kUsesSymbolO{Win1253(u8"ΘΑ ΧΡΗΣΙΜΟΠΟΙΕΙ ΤΟ ΣΥΜΒΟΛΟ \"Ο\"").view()};
 inline constexpr ShortString kUsesSymbolX{Win1253(u8"ΘΑ ΧΡΗΣΙΜΟΠΟΙΕΙ ΤΟ ΣΥΜΒΟΛΟ \"Χ\"").view()};
@@ -21,7 +23,8 @@ inline constexpr ShortString kRoundOver{Win1253(u8" Ο ΓΥΡΟΣ ΟΛΟΚΛΗΡ
 inline constexpr ShortString kWinnerIs{Win1253(u8"ΝΙΚΗΤΗΣ ΤΟΥ ΓΥΡΟΥ ΕΙΝΑΙ Ο/Η :").view()};
 inline constexpr ShortString kDraw{Win1253(u8"ΙΣΟΠΑΛΙΑ").view()};
 inline constexpr ShortString kBanner{
-    Win1253(u8"_________________________________________________________[ΟΛΟΚΛΗΡΩΣΗ ΕΚΤΕΛΕΣΗΣ]").view()};
+    Win1253(u8"_________________________________________________________[ΟΛΟΚΛΗΡΩΣΗ ΕΚΤΕΛΕΣΗΣ]")
+        .view()};
 
 inline constexpr ShortString kBoardHeader{"   1   2   3"};
 inline constexpr ShortString kBoardSeparator{"----------"};

@@ -22,13 +22,21 @@ struct PrintItem {
   ValueKind Kind = ValueKind::Integer;
 };
 
-constexpr PrintItem IntegerItem(std::int32_t value) { return {value, nullptr, nullptr, ValueKind::Integer}; }
-constexpr PrintItem BooleanItem(bool value) { return {value ? 1 : 0, nullptr, nullptr, ValueKind::Boolean}; }
+constexpr PrintItem IntegerItem(std::int32_t value) {
+  return {value, nullptr, nullptr, ValueKind::Integer};
+}
+constexpr PrintItem BooleanItem(bool value) {
+  return {value ? 1 : 0, nullptr, nullptr, ValueKind::Boolean};
+}
 constexpr PrintItem CharItem(char value) {
   return {static_cast<std::uint8_t>(value), nullptr, nullptr, ValueKind::Char};
 }
-constexpr PrintItem RealItem(const long double& value) { return {0, &value, nullptr, ValueKind::Real}; }
-constexpr PrintItem StringItem(const ShortString& value) { return {0, nullptr, &value, ValueKind::String}; }
+constexpr PrintItem RealItem(const long double& value) {
+  return {0, &value, nullptr, ValueKind::Real};
+}
+constexpr PrintItem StringItem(const ShortString& value) {
+  return {0, nullptr, &value, ValueKind::String};
+}
 
 inline constexpr auto TrueText = Win1253(u8"ΑΛΗΘΗΣ");
 inline constexpr auto FalseText = Win1253(u8"ΨΕΥΔΗΣ");

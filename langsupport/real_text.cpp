@@ -25,7 +25,8 @@ Digits SignificantDigits(long double magnitude) {
   Digits result;
   result.digits.push_back(buffer[0]);
   const char* at = buffer + 2;
-  while (*at != 'e') result.digits.push_back(*at++);
+  while (*at != 'e')
+    result.digits.push_back(*at++);
   result.exponent = static_cast<int>(std::strtol(at + 1, nullptr, 10));
   return result;
 }
@@ -92,7 +93,8 @@ std::string RealToText(long double value) {
   if (digits.exponent < 0) {
     text += '0';
   } else {
-    for (int power = digits.exponent; power >= 0; --power) text += DigitAt(digits, power);
+    for (int power = digits.exponent; power >= 0; --power)
+      text += DigitAt(digits, power);
   }
   if (decimals == 2) {
     text += '.';

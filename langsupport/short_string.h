@@ -24,7 +24,8 @@ class ShortString {
   constexpr void Append(std::string_view text) {
     const std::size_t room = kCapacity - length_;
     const std::size_t count = text.size() < room ? text.size() : room;
-    for (std::size_t i = 0; i < count; ++i) bytes_[length_ + i] = text[i];
+    for (std::size_t i = 0; i < count; ++i)
+      bytes_[length_ + i] = text[i];
     length_ = static_cast<std::uint8_t>(length_ + count);
   }
 

@@ -28,11 +28,25 @@ struct ViewSize {
 };
 
 // Keys that move the view over the screen; none of them reaches the program.
-enum class ViewKey { Left, Right, Up, Down, PageUp, PageDown, CtrlLeft, CtrlRight, Home, End, CtrlHome, CtrlEnd };
+enum class ViewKey {
+  Left,
+  Right,
+  Up,
+  Down,
+  PageUp,
+  PageDown,
+  CtrlLeft,
+  CtrlRight,
+  Home,
+  End,
+  CtrlHome,
+  CtrlEnd
+};
 
 struct WindowEvent {
   enum class Type {
-    Char,     // a typed character: `character` holds its Windows-1253 byte (Enter 13, Backspace 8, Ctrl-C 3)
+    Char,     // a typed character: `character` holds its Windows-1253 byte (Enter 13, Backspace 8,
+              // Ctrl-C 3)
     ViewKey,  // `view_key` says which
     Break,    // Ctrl-Break
     Close,    // the user closes the window, or the window's device goes away

@@ -12,7 +12,8 @@ constexpr std::uint8_t kEnter = 13;
 void HeadlessDisplay::Create(std::string_view caption) {
   created_ = true;
   caption_ = caption;
-  for (auto& row : rows_) row.fill(' ');
+  for (auto& row : rows_)
+    row.fill(' ');
 }
 
 void HeadlessDisplay::DrawRow(int row, const ScreenRow& cells) {

@@ -54,7 +54,8 @@ constexpr std::optional<char32_t> Cp1253ToUnicode(std::uint8_t byte) {
 constexpr std::optional<std::uint8_t> UnicodeToCp1253(char32_t code_point) {
   if (code_point < 0x80) return static_cast<std::uint8_t>(code_point);
   for (unsigned index = 0; index < 128; ++index) {
-    if (cp1253_detail::kHighHalf[index] == code_point) return static_cast<std::uint8_t>(0x80 + index);
+    if (cp1253_detail::kHighHalf[index] == code_point)
+      return static_cast<std::uint8_t>(0x80 + index);
   }
   return std::nullopt;
 }

@@ -9,7 +9,8 @@ std::string HostTextToCp1253(std::string_view utf8) {
   out.reserve(utf8.size());
   Utf8Decoder decoder;
   auto emit = [&out](char32_t decoded) { out.push_back(static_cast<char>(TypedByteOf(decoded))); };
-  for (char byte : utf8) decoder.Feed(static_cast<std::uint8_t>(byte), emit);
+  for (char byte : utf8)
+    decoder.Feed(static_cast<std::uint8_t>(byte), emit);
   decoder.Finish(emit);
   return out;
 }

@@ -45,7 +45,8 @@ consteval Win1253Text<N> Win1253(const char8_t (&utf8)[N]) {
     } else {
       win1253_detail::MalformedUtf8();
     }
-    for (std::size_t k = 1; k < length; ++k) code_point = (code_point << 6) | (utf8[at + k] & 0x3F);
+    for (std::size_t k = 1; k < length; ++k)
+      code_point = (code_point << 6) | (utf8[at + k] & 0x3F);
     at += length;
     const auto byte = UnicodeToCp1253(code_point);
     if (!byte) win1253_detail::NotInWindows1253();
