@@ -16,8 +16,7 @@ int RunProgram(Display& display, const ProgramBlock& block) {
   int exit_code = kExitNormal;
   // The last-chance handler: every failure and every stop arrives here.
   try {
-    block(terminal);
-    terminal.TermClose();
+    block(terminal);  // a block that ends without TermClose is a normal end too
   } catch (const ProgramStop& stop) {
     exit_code = stop.exit_code;
   } catch (const FatalError& error) {

@@ -12,7 +12,8 @@ namespace triliza {
 using ProgramBlock = std::function<void(Terminal& terminal)>;
 
 // Runs the block on a terminal shown by `display` and returns the process's exit code: 0 after
-// TermClose, 1 after a failure report, 255 after a break or the window closed while running.
+// TermClose or the block's end, 1 after a failure report, 255 after a break or the window closed
+// while running. Every end but TermClose leaves a window that exists inactive until it is closed.
 int RunProgram(Display& display, const ProgramBlock& block);
 
 }  // namespace triliza
