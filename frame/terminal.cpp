@@ -34,6 +34,8 @@ Terminal::Terminal(Display& display, std::string_view title) : display_(display)
 }
 
 void Terminal::TermSetTitle(std::string_view title) {
+  // The title is zero-terminated text: a NUL ends it.
+  title = title.substr(0, title.find('\0'));
   title_.assign(title.substr(0, kTitleLength));
 }
 

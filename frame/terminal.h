@@ -30,7 +30,8 @@ class Terminal {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // Replaces the stored title; the caption of a window that exists does not change.
+  // Replaces the stored title (up to a NUL, at most 79 characters); the caption of a window that
+  // exists does not change.
   void TermSetTitle(std::string_view title);
   // Writes width minus length spaces first when the width is larger, then the text.
   void TermWrite(std::string_view text, int width = 0);

@@ -276,11 +276,14 @@ TEST(Terminal, BellBeepsWithoutMovingTheCursor) {
   EXPECT_EQ(display.beeps, 1);
 }
 
-TEST(Terminal, TheTitleIsCutTo79Characters) {
+TEST(Terminal, TheTitleIsCutTo79CharactersOrAtANul) {
   ScriptDisplay display;
   Terminal terminal(display, std::string(100, 'p'));
   terminal.TermClear();
   EXPECT_EQ(display.captions.at(0), std::string(79, 'p'));
+  terminal.TermSetTitle(std::string_view("new\0hidden", 10));
+  terminal.EndOfProgram();
+  EXPECT_EQ(display.captions.at(1), "(Inactive new)");
 }
 
 }  // namespace
