@@ -12,17 +12,28 @@ namespace triliza {
 // sign only rules out a loop that leads away from its bound.
 bool LoopContinues(long double current, long double from, long double to, long double step);
 
+namespace loop_detail {
+// 32-bit arithmetic as the machine does it: a value past either end wraps around.
+constexpr std::int32_t Wrapped(std::int64_t value) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+}  // namespace loop_detail
+
 // A counted loop over a 32-bit variable: set to from - step, test, advance, body, and one advance
-// more after the last test, so the variable ends on the first value not used.
+// more after the last test, so the variable ends on the first value not used. That value and
+// from - step may lie outside 32 bits: the variable then wraps, but the first test still sees the
+// exact from - step.
 template <typename Body>
 void CountedLoop(std::int32_t& counter, std::int32_t from, std::int32_t to, std::int32_t step,
                  Body&& body) {
-  counter = from - step;
-  while (LoopContinues(counter, from, to, step)) {
-    counter += step;
+  counter = loop_detail::Wrapped(std::int64_t{from} - step);
+  long double current = static_cast<long double>(std::int64_t{from} - step);
+  while (LoopContinues(current, from, to, step)) {
+    counter = loop_detail::Wrapped(std::int64_t{counter} + step);
     body();
+    current = counter;
   }
-  counter += step;
+  counter = loop_detail::Wrapped(std::int64_t{counter} + step);
 }
 
 }  // namespace triliza
