@@ -1,0 +1,140 @@
+// builtins_demo: calls one built-in of the language-support layer with arguments from the
+// command line and prints the call and its result on the headless display. A floating-point
+// fault ends the run through the failure report, as in any program.
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "frame/program.h"
+#include "langsupport/builtins.h"
+#include "langsupport/print_line.h"
+#include "platform/headless_display.h"
+#include "platform/key_source.h"
+#include "text/host_text.h"
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+enum class Builtin { Tangent, NaturalLog, Power, FileExists };
+
+struct Call {
+  Builtin builtin = Builtin::Tangent;
+  long double x = 0.0L;
+  long double y = 0.0L;
+  triliza::ShortString name;  // FileExists's argument, Windows-1253
+};
+
+// The program block takes no arguments of its own: the parsed command line waits here.
+Call the_call;
+
+std::optional<long double> ParseReal(const char* text) {
+  char* end = nullptr;
+  errno = 0;
+  const long double value = std::strtold(text, &end);
+  if (end == text || *end != '\0' || errno == ERANGE) return std::nullopt;
+  return value;
+}
+
+std::optional<Call> ParseCall(int argc, char** argv) {
+  if (argc < 3) return std::nullopt;
+  const std::string_view builtin = argv[1];
+  Call call;
+  if (builtin == "fileexists" && argc == 3) {
+    call.builtin = Builtin::FileExists;
+    call.name.Assign(triliza::HostTextToCp1253(argv[2]));
+    return call;
+  }
+  const auto x = ParseReal(argv[2]);
+  if (!x) return std::nullopt;
+  call.x = *x;
+  if (builtin == "tangent" && argc == 3) {
+    call.builtin = Builtin::Tangent;
+  } else if (builtin == "naturallog" && argc == 3) {
+    call.builtin = Builtin::NaturalLog;
+  } else if (builtin == "power" && argc == 4) {
+    const auto y = ParseReal(argv[3]);
+    if (!y) return std::nullopt;
+    call.builtin = Builtin::Power;
+    call.y = *y;
+  } else {
+    return std::nullopt;
+  }
+  return call;
+}
+
+void PrintStatement(triliza::Terminal& terminal, std::span<const triliza::PrintItem> items) {
+  terminal.TermWrite(triliza::PrintLine(items).view());
+  terminal.TermWriteLn();
+  terminal.CheckIO();
+}
+
+void ProgramBlock(triliza::Terminal& terminal) {
+  using triliza::RealItem;
+  using triliza::StringItem;
+  const Call& call = the_call;
+  switch (call.builtin) {
+    case Builtin::Tangent: {
+      const triliza::ShortString name("Tangent");
+      PrintStatement(terminal, std::array{StringItem(name), RealItem(call.x)});
+      const long double result = triliza::Tangent(call.x);
+      PrintStatement(terminal, std::array{RealItem(result)});
+      break;
+    }
+    case Builtin::NaturalLog: {
+      const triliza::ShortString name("NaturalLog");
+      PrintStatement(terminal, std::array{StringItem(name), RealItem(call.x)});
+      const long double result = triliza::NaturalLog(call.x);
+      PrintStatement(terminal, std::array{RealItem(result)});
+      break;
+    }
+    case Builtin::Power: {
+      const triliza::ShortString name("Power");
+      PrintStatement(terminal, std::array{StringItem(name), RealItem(call.x), RealItem(call.y)});
+      const long double result = triliza::Power(call.x, call.y);
+      PrintStatement(terminal, std::array{RealItem(result)});
+      break;
+    }
+    case Builtin::FileExists: {
+      const triliza::ShortString name("FileExists");
+      PrintStatement(terminal, std::array{StringItem(name), StringItem(call.name)});
+      const bool result = triliza::FileExists(call.name);
+      PrintStatement(terminal, std::array{triliza::BooleanItem(result)});
+      break;
+    }
+  }
+  terminal.TermClose();
+}
+
+void PrintUsage(std::ostream& out) {
+  out << "Usage: builtins_demo tangent X | naturallog X | power X Y | fileexists NAME\n"
+         "Calls the built-in and shows the headless window: the call, then its result, or the\n"
+         "failure report. Keys come from standard input, as for triliza --display=headless.\n"
+         "Exit codes: 0 after the result, 1 after a failure report, 2 for a bad command line.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    PrintUsage(std::cout);
+    return 0;
+  }
+  const auto call = ParseCall(argc, argv);
+  if (!call) {
+    PrintUsage(std::cerr);
+    return kExitUsage;
+  }
+  the_call = *call;
+  triliza::FdKeySource keys(STDIN_FILENO);
+  triliza::HeadlessDisplay display(keys, std::cout);
+  const int exit_code = triliza::RunProgram(display, ProgramBlock);
+  display.WriteWindow();
+  return exit_code;
+}
