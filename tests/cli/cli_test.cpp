@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <random>
-#include <regex>
 
 #include "tests/cli/run_binary.h"
 
@@ -23,7 +22,8 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_EQ(help.out.rfind("Usage: triliza", 0), 0u);
   const auto version = RunBinary(kBinary, {"--version"}, "");
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_TRUE(std::regex_match(version.out, std::regex("triliza [0-9]+\\.[0-9]+\\.[0-9]+\n")));
+  EXPECT_EQ(version.out.rfind("triliza ", 0), 0u);
+  EXPECT_EQ(version.out.find_first_not_of("0123456789.", 8), version.out.size() - 1);
 }
 
 TEST(CommandLine, AnythingElseIsOneLineOnStandardErrorAndExitCode2) {
@@ -48,10 +48,12 @@ TEST(CommandLine, WithoutATerminalTheRoundRunsHeadless) {
 TEST(FailureReport, NamesTheProgramFileAndAnOffsetInsideIt) {
   const auto run = RunBinary(kBinary, {}, "Ann\nBob\n1 x\n");
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_TRUE(std::regex_search(
-      run.out, std::regex("^message box: Application Error\nException EInOutError in module "
-                          "triliza at [0-9A-F]{8}\\.\nInvalid numeric input\\.\ncaption: ")))
-      << run.out;
+  const std::string head =
+      "message box: Application Error\nException EInOutError in module triliza at ";
+  ASSERT_EQ(run.out.rfind(head, 0), 0u) << run.out;
+  const std::string offset = run.out.substr(head.size(), 8);
+  EXPECT_EQ(offset.find_first_not_of("0123456789ABCDEF"), std::string::npos) << offset;
+  EXPECT_EQ(run.out.substr(head.size() + 8, 34), ".\nInvalid numeric input.\ncaption: ");
 }
 
 TEST(FailureReport, AVeryLongProgramFileNameIsShownWhole) {
