@@ -15,16 +15,24 @@ constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kEnter = 13;
 constexpr int kBadNumericInput = 106;
 
-// Hides the caret however the key wait ends, a stop included.
+// Hides the caret however the key wait ends, a stop included, unless the window took it away
+// first.
 class CaretShown {
  public:
-  explicit CaretShown(Display& display) : display_(display) { display_.ShowCaret(true); }
-  ~CaretShown() { display_.ShowCaret(false); }
+  CaretShown(Display& display, bool& shown) : display_(display), shown_(shown) {
+    display_.ShowCaret(true);
+    shown_ = true;
+  }
+  ~CaretShown() {
+    if (shown_) display_.ShowCaret(false);
+    shown_ = false;
+  }
   CaretShown(const CaretShown&) = delete;
   CaretShown& operator=(const CaretShown&) = delete;
 
  private:
   Display& display_;
+  bool& shown_;
 };
 
 }  // namespace
@@ -218,6 +226,9 @@ void Terminal::HandleEvent(const WindowEvent& event) {
 }
 
 void Terminal::DestroyWindow() {
+  // A destroyed display gets no further call, so the caret of a key wait goes first.
+  if (caret_shown_) display_.ShowCaret(false);
+  caret_shown_ = false;
   display_.Destroy();
   state_ = WindowState::Gone;
   screen_.Clear();
@@ -229,7 +240,7 @@ std::uint8_t Terminal::WaitForKey() {
   Draw();
   ProcessPendingEvents();
   if (key_count_ == 0) {
-    const CaretShown caret(display_);
+    const CaretShown caret(display_, caret_shown_);
     while (key_count_ == 0) {
       if (auto event = display_.NextEvent(true)) HandleEvent(*event);
     }

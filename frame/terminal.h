@@ -78,6 +78,7 @@ class Terminal {
   Display& display_;
   WindowState state_ = WindowState::NotCreated;
   bool break_checking_ = true;
+  bool caret_shown_ = false;
   std::string title_;
   Screen screen_;
   View view_;

@@ -1,0 +1,62 @@
+// A display whose window events come from a fuzz input. A byte is a typed character; with view
+// events switched on, 0xFF and the byte after it stand for a view key, a repaint or a new visible
+// size, and such events also arrive while output is processed. The end of the input closes the
+// window. Every typed character is also kept for a model of the terminal to read.
+#pragma once
+
+#include <deque>
+
+#include "fuzz/support/byte_stream.h"
+#include "platform/display.h"
+
+namespace triliza::fuzz {
+
+class ScriptedEvents final : public Display {
+ public:
+  ScriptedEvents(ByteStream& input, bool view_events) : input_(input), view_events_(view_events) {}
+
+  void Create(std::string_view) override {}
+  void SetCaption(std::string_view) override {}
+  void DrawRow(int, const ScreenRow&) override {}
+  void FinishDraw(CellPos, CellPos) override {}
+  void ShowCaret(bool) override {}
+  void Beep() override {}
+  void ShowMessageBox(std::string_view, std::string_view) override {}
+  void Destroy() override {}
+  std::optional<WindowEvent> NextEvent(bool wait) override {
+    if (auto event = ViewEvent()) return event;
+    if (!wait) return std::nullopt;
+    const auto byte = input_.Next();
+    if (!byte) return WindowEvent{WindowEvent::Type::Close};
+    typed.push_back(*byte);
+    return WindowEvent{WindowEvent::Type::Char, *byte};
+  }
+  ViewSize VisibleSize() const override { return size_; }
+
+  std::deque<std::uint8_t> typed;
+
+ private:
+  static constexpr std::uint8_t kEscape = 0xFF;
+  static constexpr int kViewKeys = 12;
+
+  std::optional<WindowEvent> ViewEvent() {
+    if (!view_events_ || input_.Peek() != kEscape || !input_.Peek(1)) return std::nullopt;
+    const int which = *input_.Peek(1);
+    if (which > kViewKeys + 1) return std::nullopt;
+    input_.Take(2);
+    if (which < kViewKeys) {
+      return WindowEvent{WindowEvent::Type::ViewKey, 0, static_cast<ViewKey>(which)};
+    }
+    if (which == kViewKeys) return WindowEvent{WindowEvent::Type::Repaint};
+    // Sizes beyond the screen's come too: the terminal holds them to it.
+    size_.columns = input_.NextOrZero() % 100;
+    size_.rows = input_.NextOrZero() % 40;
+    return WindowEvent{WindowEvent::Type::Resize};
+  }
+
+  ByteStream& input_;
+  bool view_events_;
+  ViewSize size_;
+};
+
+}  // namespace triliza::fuzz
