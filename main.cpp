@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "frame/program.h"
 #include "game/play_round.h"
 #include "platform/headless_display.h"
 #include "platform/key_source.h"
+#include "platform/tty/tty_checks.h"
+#include "platform/tty/tty_display.h"
 
 namespace {
 
@@ -50,6 +53,21 @@ int RunHeadless() {
   return exit_code;
 }
 
+// The window in this text terminal; refused before anything is drawn when the terminal cannot
+// show it.
+int RunTty() {
+  const std::string codeset = triliza::PrepareLocale();
+  const auto facts = triliza::ProbeTty(STDIN_FILENO, STDOUT_FILENO, codeset);
+  if (const auto reason = triliza::RefusalReason(facts)) {
+    std::cerr << "triliza: cannot show the window here: " << *reason
+              << "; use --display=headless instead\n";
+    return kExitUsage;
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+  triliza::TtyDisplay display(STDIN_FILENO, STDOUT_FILENO, codeset);
+  return triliza::RunProgram(display, ProgramBlock);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,10 +95,5 @@ int main(int argc, char** argv) {
     choice = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? DisplayChoice::Tty
                                                            : DisplayChoice::Headless;
   }
-  if (choice == DisplayChoice::Tty) {
-    std::cerr << "triliza: the text-terminal display is not available yet; "
-                 "use --display=headless\n";
-    return kExitUsage;
-  }
-  return RunHeadless();
+  return choice == DisplayChoice::Tty ? RunTty() : RunHeadless();
 }

@@ -35,6 +35,9 @@ class Utf8Decoder {
     DropPending(emit);
   }
 
+  // True while a sequence has begun and waits for more bytes.
+  bool pending() const { return pending_ > 0; }
+
  private:
   template <typename Emit>
   void Start(std::uint8_t byte, Emit& emit) {

@@ -1,0 +1,36 @@
+#include "platform/tty/terminfo.h"
+
+#include <curses.h>
+#include <term.h>
+
+namespace triliza {
+
+bool LoadTerminfo(const std::string& term, int fd) {
+  int error = 0;
+  return setupterm(term.c_str(), fd, &error) == OK;
+}
+
+void UnloadTerminfo() {
+  if (cur_term != nullptr) del_curterm(cur_term);
+}
+
+std::string TerminfoString(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
+}
+
+bool TerminfoFlag(const char* name) {
+  return tigetflag(name) > 0;
+}
+
+int TerminfoNumber(const char* name) {
+  return tigetnum(name);
+}
+
+std::string TerminfoWith(const std::string& capability, int parameter) {
+  const char* filled = tiparm(capability.c_str(), parameter);
+  return filled == nullptr ? std::string{} : std::string(filled);
+}
+
+}  // namespace triliza

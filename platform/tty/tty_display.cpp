@@ -1,0 +1,446 @@
+#include "platform/tty/tty_display.h"
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cwchar>
+#include <vector>
+
+#include "platform/tty/signal_pipe.h"
+#include "platform/tty/terminal_restore.h"
+#include "platform/tty/terminfo.h"
+#include "platform/tty/window_layout.h"
+#include "text/cp1253.h"
+
+namespace triliza {
+
+namespace {
+
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kEscape = 27;
+constexpr std::uint8_t kSpace = 32;
+
+constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
+constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
+constexpr std::string_view kPushTitle = "\x1b[22;2t";
+constexpr std::string_view kPopTitle = "\x1b[23;2t";
+constexpr int kUnderlineCaret = 4;
+
+KeyDecoder::Millis Now() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+TtyDisplay::TtyDisplay(int input_fd, int output_fd, std::string_view codeset)
+    : input_fd_(input_fd),
+      output_fd_(output_fd),
+      decoder_(MakeCharDecoder(codeset)),
+      utf8_(codeset == "UTF-8") {}
+
+TtyDisplay::~TtyDisplay() {
+  RestoreTerminal();
+}
+
+void TtyDisplay::Create(std::string_view caption) {
+  caption_ = caption;
+  for (auto& row : rows_)
+    row.fill(' ');
+
+  termios user_modes{};
+  tcgetattr(input_fd_, &user_modes);
+  // Our own handlers come after ncurses' so that every signal takes the normal path out.
+  FILE* out = fdopen(dup(output_fd_), "w");
+  FILE* in = fdopen(dup(input_fd_), "r");
+  screen_ = newterm(nullptr, out, in);
+  raw();
+  noecho();
+  nonl();
+  def_prog_mode();
+  signal_fd_ = InstallSignalPipe();
+
+  caret_on_ = TerminfoString("cnorm");
+  caret_off_ = TerminfoString("civis");
+  if (TerminfoFlag("XT")) {
+    title_start_ = "\x1b]2;";
+    title_end_ = "\a";
+  } else if (const std::string start = TerminfoString("tsl"), end = TerminfoString("fsl");
+             !start.empty() && !end.empty()) {
+    title_start_ = start;
+    title_end_ = end;
+  }
+  const bool mouse = !TerminfoString("kmous").empty();
+  const std::string caret_shape = TerminfoString("Ss");
+  if (mouse) enter_bytes_ += kMouseOn;
+  if (!caret_shape.empty()) enter_bytes_ += TerminfoWith(caret_shape, kUnderlineCaret);
+  if (!title_start_.empty()) enter_bytes_ += kPushTitle;
+  if (mouse) undo_bytes_ += kMouseOff;
+  if (!title_start_.empty()) undo_bytes_ += kPopTitle;
+  if (!caret_shape.empty()) undo_bytes_ += TerminfoString("Se");
+  undo_bytes_ += TerminfoString("sgr0");
+  undo_bytes_ += caret_on_;
+  undo_bytes_ += TerminfoString("rmcup");
+
+  ArmTerminalRestore(output_fd_, user_modes, undo_bytes_);
+  up_ = true;
+  refresh();  // sends what ncurses starts with: the other screen, a clear
+  WriteRaw(enter_bytes_);
+  WriteRaw(caret_off_);
+  Measure();
+  Render();
+  WriteRaw(TitleBytes());
+}
+
+void TtyDisplay::SetCaption(std::string_view caption) {
+  caption_ = caption;
+  if (!up_) return;
+  Render();
+  WriteRaw(TitleBytes());
+}
+
+void TtyDisplay::DrawRow(int row, const ScreenRow& cells) {
+  rows_[static_cast<std::size_t>(row)] = cells;
+}
+
+void TtyDisplay::FinishDraw(CellPos cursor, CellPos view_origin) {
+  cursor_ = cursor;
+  origin_ = view_origin;
+  Render();
+}
+
+void TtyDisplay::ShowCaret(bool visible) {
+  caret_wanted_ = visible;
+  ApplyCaret();
+}
+
+void TtyDisplay::Beep() {
+  if (up_) WriteRaw("\a");
+}
+
+void TtyDisplay::ShowMessageBox(std::string_view title, std::string_view text) {
+  message_box_.emplace(FromCp1253(title), FromCp1253(text));
+  Render();
+  for (;;) {
+    const auto input = NextInput(true);
+    if (!input || input->type == Input::Type::Break) continue;
+    if (input->type == Input::Type::Resize) {
+      Render();
+      continue;
+    }
+    if (input->type == Input::Type::Close) {
+      signalled_.push_front(*input);  // the window closes once the box is gone
+      break;
+    }
+    const TtyKey& key = input->key;
+    if (key.type == TtyKey::Type::Char &&
+        (key.character == kEnter || key.character == kSpace || key.character == kEscape)) {
+      break;
+    }
+    if (key.type == TtyKey::Type::Click) {
+      const auto box =
+          LayoutMessageBox(message_box_->first, message_box_->second,
+                           std::min(columns_, kScreenColumns), std::min(lines_, kScreenRows + 1));
+      if (box.IsOnButton(key.row, key.column)) break;
+    }
+  }
+  message_box_.reset();
+  Render();
+}
+
+void TtyDisplay::Destroy() {
+  Leave();
+}
+
+std::optional<WindowEvent> TtyDisplay::NextEvent(bool wait) {
+  for (;;) {
+    const auto input = NextInput(wait);
+    if (!input) return std::nullopt;
+    switch (input->type) {
+      case Input::Type::Close:
+        return WindowEvent{WindowEvent::Type::Close};
+      case Input::Type::Break:
+        return WindowEvent{WindowEvent::Type::Break};
+      case Input::Type::Resize:
+        return WindowEvent{WindowEvent::Type::Resize};
+      case Input::Type::Key:
+        break;
+    }
+    const TtyKey& key = input->key;
+    switch (key.type) {
+      case TtyKey::Type::Char:
+        return WindowEvent{WindowEvent::Type::Char, key.character};
+      case TtyKey::Type::ViewKey:
+        return WindowEvent{WindowEvent::Type::ViewKey, 0, key.view_key};
+      case TtyKey::Type::CloseKey:
+        return WindowEvent{WindowEvent::Type::Close};
+      case TtyKey::Type::Click: {
+        const auto bar = LayoutTitleBar({}, std::min(columns_, kScreenColumns), {});
+        if (key.row == 0 && bar.IsOnCloseBox(key.column)) {
+          return WindowEvent{WindowEvent::Type::Close};
+        }
+        break;
+      }
+      case TtyKey::Type::Suspend:
+        break;  // handled where it was read
+    }
+  }
+}
+
+ViewSize TtyDisplay::VisibleSize() const {
+  return {std::clamp(columns_, 1, kScreenColumns), std::clamp(lines_ - 1, 1, kScreenRows)};
+}
+
+std::optional<TtyDisplay::Input> TtyDisplay::NextInput(bool wait) {
+  for (;;) {
+    if (auto key = decoder_.Next()) {
+      if (key->type == TtyKey::Type::Suspend) {
+        Suspend();
+        return Input{Input::Type::Resize, {}};
+      }
+      return Input{Input::Type::Key, *key};
+    }
+    if (!signalled_.empty()) {
+      const Input input = signalled_.front();
+      signalled_.pop_front();
+      return input;
+    }
+    if (input_ended_) return Input{Input::Type::Close, {}};
+    if (!Pump(wait) && !wait) {
+      if (auto key = decoder_.Next()) continue;
+      return std::nullopt;
+    }
+  }
+}
+
+bool TtyDisplay::Pump(bool wait) {
+  int timeout = 0;
+  if (wait) {
+    const auto deadline = decoder_.Deadline();
+    timeout = deadline
+                  ? static_cast<int>(std::clamp<KeyDecoder::Millis>(*deadline - Now(), 0, INT_MAX))
+                  : -1;
+  }
+  std::array<pollfd, 2> watched = {pollfd{input_fd_, POLLIN, 0}, pollfd{signal_fd_, POLLIN, 0}};
+  const int ready = poll(watched.data(), signal_fd_ >= 0 ? 2 : 1, timeout);
+  if (ready < 0) return errno == EINTR;
+  if (ready == 0) {
+    decoder_.Expire(Now());
+    return false;
+  }
+  if ((watched[1].revents & POLLIN) != 0) {
+    while (const auto signal_number = TakeSignal())
+      OnSignal(*signal_number);
+  }
+  if ((watched[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    std::array<unsigned char, 256> bytes{};
+    const ssize_t count = read(input_fd_, bytes.data(), bytes.size());
+    if (count > 0) {
+      const auto now = Now();
+      for (ssize_t i = 0; i < count; ++i)
+        decoder_.Feed(bytes[static_cast<std::size_t>(i)], now);
+    } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+      input_ended_ = true;  // end of file or an error: the terminal is gone
+    }
+  }
+  return true;
+}
+
+void TtyDisplay::OnSignal(int signal_number) {
+  switch (signal_number) {
+    case SIGWINCH:
+      Measure();
+      Render();
+      signalled_.push_back({Input::Type::Resize, {}});
+      return;
+    case SIGCONT:
+      // A stop from outside: the shell may have changed the modes and the screen meanwhile.
+      if (up_) {
+        reset_prog_mode();
+        Measure();
+        clearok(curscr, TRUE);
+        Render();
+        signalled_.push_back({Input::Type::Resize, {}});
+      }
+      return;
+    case SIGTSTP:
+      Suspend();
+      signalled_.push_back({Input::Type::Resize, {}});
+      return;
+    case SIGINT:
+      signalled_.push_back({Input::Type::Break, {}});
+      return;
+    default:
+      signalled_.push_back({Input::Type::Close, {}});
+      return;  // hang-up, termination, quit
+  }
+}
+
+void TtyDisplay::Suspend() {
+  if (!up_) return;
+  Leave();
+  StopProcess();
+  Enter(true);
+}
+
+void TtyDisplay::Enter(bool resuming) {
+  termios user_modes{};
+  tcgetattr(input_fd_, &user_modes);
+  ArmTerminalRestore(output_fd_, user_modes, undo_bytes_);
+  up_ = true;
+  reset_prog_mode();
+  if (resuming) WriteRaw(TerminfoString("smcup"));
+  WriteRaw(enter_bytes_);
+  caret_shown_ = true;
+  ApplyCaret();
+  Measure();
+  clearok(curscr, TRUE);
+  Render();
+  WriteRaw(TitleBytes());
+}
+
+void TtyDisplay::Leave() {
+  if (!up_) return;
+  RestoreTerminal();
+  up_ = false;
+  caret_shown_ = true;  // the restore showed the cursor
+}
+
+void TtyDisplay::Measure() {
+  winsize size{};
+  if (ioctl(output_fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return;
+  if (size.ws_col == columns_ && size.ws_row == lines_ && is_term_resized(lines_, columns_) == 0) {
+    return;
+  }
+  columns_ = size.ws_col;
+  lines_ = size.ws_row;
+  resizeterm(lines_, columns_);
+  clearok(curscr, TRUE);
+}
+
+void TtyDisplay::Render() {
+  if (!up_) return;
+  erase();
+  const int width = std::min(columns_, kScreenColumns);
+  const ViewSize view = VisibleSize();
+  const auto bar = LayoutTitleBar(FromCp1253(caption_), width, ViewPosition(origin_, view));
+  Put(0, 0, bar.cells, A_REVERSE);
+  for (int row = 0; row < view.rows && row + 1 < lines_; ++row) {
+    const ScreenRow& cells = rows_[static_cast<std::size_t>(origin_.row + row)];
+    std::u32string shown(static_cast<std::size_t>(view.columns), U' ');
+    for (int column = 0; column < view.columns; ++column) {
+      const auto byte = cells[static_cast<std::size_t>(origin_.column + column)];
+      shown[static_cast<std::size_t>(column)] = Cp1253ToUnicode(byte).value_or(U'\uFFFD');
+    }
+    Put(row + 1, 0, shown, A_NORMAL);
+  }
+  if (message_box_) RenderMessageBox();
+  const auto cell = CursorOnTerminal();
+  move(cell ? cell->row : 0, cell ? cell->column : 0);
+  refresh();
+  ApplyCaret();
+}
+
+void TtyDisplay::RenderMessageBox() {
+  const auto box =
+      LayoutMessageBox(message_box_->first, message_box_->second,
+                       std::min(columns_, kScreenColumns), std::min(lines_, kScreenRows + 1));
+  const auto inner = static_cast<std::size_t>(box.width - 2);
+  std::u32string edge = U"+" + std::u32string(inner, U'-') + U"+";
+  std::u32string blank = U"|" + std::u32string(inner, U' ') + U"|";
+  Put(box.top, box.left, edge, A_NORMAL);
+  Put(box.top, box.left + 2, box.title, A_BOLD);
+  for (int row = box.top + 1; row < box.top + box.height - 1; ++row) {
+    Put(row, box.left, blank, A_NORMAL);
+  }
+  for (std::size_t line = 0; line < box.lines.size(); ++line) {
+    Put(box.first_line_row + static_cast<int>(line), box.left + 2, box.lines[line], A_NORMAL);
+  }
+  Put(box.button_row, box.button_column, MessageBoxLayout::kButton, A_REVERSE);
+  Put(box.top + box.height - 1, box.left, edge, A_NORMAL);
+}
+
+void TtyDisplay::Put(int row, int column, std::u32string_view text, int attributes) {
+  if (row < 0 || row >= lines_ || column >= columns_) return;
+  const auto count = std::min(text.size(), static_cast<std::size_t>(columns_ - column));
+  std::vector<cchar_t> cells(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::array<wchar_t, 2> character = {Shown(text[i]), L'\0'};
+    setcchar(&cells[i], character.data(), static_cast<attr_t>(attributes), 0, nullptr);
+  }
+  mvadd_wchnstr(row, column, cells.data(), static_cast<int>(count));
+}
+
+void TtyDisplay::ApplyCaret() {
+  const bool visible = caret_wanted_ && !message_box_ && CursorOnTerminal().has_value();
+  if (!up_ || visible == caret_shown_) return;
+  WriteRaw(visible ? caret_on_ : caret_off_);
+  caret_shown_ = visible;
+}
+
+void TtyDisplay::WriteRaw(std::string_view bytes) const {
+  while (!bytes.empty()) {
+    const ssize_t count = write(output_fd_, bytes.data(), bytes.size());
+    if (count > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(count));
+    } else if (count < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;  // the terminal is gone
+    }
+  }
+}
+
+std::string TtyDisplay::TitleBytes() const {
+  if (title_start_.empty()) return {};
+  return title_start_ + LocaleBytes(FromCp1253(caption_)) + title_end_;
+}
+
+std::string TtyDisplay::LocaleBytes(std::u32string_view text) const {
+  std::string bytes;
+  std::mbstate_t state{};
+  std::array<char, MB_LEN_MAX> encoded{};
+  for (const char32_t code_point : text) {
+    const std::size_t length = std::wcrtomb(encoded.data(), Shown(code_point), &state);
+    if (length == static_cast<std::size_t>(-1)) {
+      bytes += '?';
+      state = {};
+    } else {
+      bytes.append(encoded.data(), length);
+    }
+  }
+  return bytes;
+}
+
+wchar_t TtyDisplay::Shown(char32_t code_point) const {
+  // Control characters would act on the terminal instead of showing.
+  if (code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0)) return L'?';
+  if (code_point < 0x7F || utf8_) return static_cast<wchar_t>(code_point);
+  std::array<char, MB_LEN_MAX> encoded{};
+  std::mbstate_t state{};
+  if (std::wcrtomb(encoded.data(), static_cast<wchar_t>(code_point), &state) ==
+      static_cast<std::size_t>(-1)) {
+    return L'?';
+  }
+  return static_cast<wchar_t>(code_point);
+}
+
+std::optional<CellPos> TtyDisplay::CursorOnTerminal() const {
+  const ViewSize view = VisibleSize();
+  const int row = cursor_.row - origin_.row;
+  const int column = cursor_.column - origin_.column;
+  if (row < 0 || row >= view.rows || column < 0 || column >= view.columns) return std::nullopt;
+  if (row + 1 >= lines_ || column >= columns_) return std::nullopt;
+  return CellPos{row + 1, column};
+}
+
+}  // namespace triliza

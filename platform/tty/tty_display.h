@@ -1,0 +1,97 @@
+// The window on a text terminal, drawn with ncursesw: the title bar on the first row, the view of
+// the screen below it, the caret on the terminal's cursor, and the message box over them. Keys
+// are read as bytes and decoded here; signals arrive through a pipe. Every rule of the window
+// stays in the terminal above; this display only carries.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/tty/key_decoder.h"
+
+struct screen;
+
+namespace triliza {
+
+class TtyDisplay final : public Display {
+ public:
+  // `codeset` is the locale's character set, for typed text; the locale is already set.
+  TtyDisplay(int input_fd, int output_fd, std::string_view codeset);
+  ~TtyDisplay() override;
+  TtyDisplay(const TtyDisplay&) = delete;
+  TtyDisplay& operator=(const TtyDisplay&) = delete;
+
+  void Create(std::string_view caption) override;
+  void SetCaption(std::string_view caption) override;
+  void DrawRow(int row, const ScreenRow& cells) override;
+  void FinishDraw(CellPos cursor, CellPos view_origin) override;
+  void ShowCaret(bool visible) override;
+  void Beep() override;
+  // Dismissed by Enter, Space, Escape or a click on OK; the terminal going away, a hang-up or
+  // SIGTERM dismiss it too, and the window then closes at the next event.
+  void ShowMessageBox(std::string_view title, std::string_view text) override;
+  void Destroy() override;
+  std::optional<WindowEvent> NextEvent(bool wait) override;
+  ViewSize VisibleSize() const override;
+
+ private:
+  // What reaches the window: a key, or what a signal or the device says.
+  struct Input {
+    enum class Type { Key, Close, Break, Resize };
+    Type type = Type::Key;
+    TtyKey key;
+  };
+
+  std::optional<Input> NextInput(bool wait);
+  // Reads what the terminal and the signal pipe have; with `wait`, blocks until something comes
+  // or an Escape's deadline passes. False when nothing came.
+  bool Pump(bool wait);
+  void OnSignal(int signal_number);
+  void Suspend();
+  // Saves the user's modes and turns ours on; the window is then on the terminal.
+  void Enter(bool resuming);
+  void Leave();
+  void Measure();
+  void Render();
+  void RenderMessageBox();
+  void Put(int row, int column, std::u32string_view text, int attributes);
+  void ApplyCaret();
+  void WriteRaw(std::string_view bytes) const;
+  std::string TitleBytes() const;
+  std::string LocaleBytes(std::u32string_view text) const;
+  wchar_t Shown(char32_t code_point) const;
+  std::optional<CellPos> CursorOnTerminal() const;
+
+  int input_fd_;
+  int output_fd_;
+  KeyDecoder decoder_;
+  bool utf8_;
+  int signal_fd_ = -1;
+  screen* screen_ = nullptr;
+  bool up_ = false;           // our modes are on and the window is on the terminal
+  bool input_ended_ = false;  // the terminal went away
+  std::deque<Input> signalled_;
+
+  // What the terminal can do, from terminfo.
+  std::string caret_on_;
+  std::string caret_off_;
+  std::string enter_bytes_;  // mouse reports, the caret's shape, the title kept aside
+  std::string undo_bytes_;   // the opposite, and the main screen back
+  std::string title_start_;
+  std::string title_end_;
+
+  std::string caption_;
+  std::array<ScreenRow, kScreenRows> rows_{};
+  CellPos cursor_;
+  CellPos origin_;
+  bool caret_wanted_ = false;
+  bool caret_shown_ = false;
+  int columns_ = kScreenColumns;
+  int lines_ = kScreenRows + 1;
+  std::optional<std::pair<std::u32string, std::u32string>> message_box_;  // title and text
+};
+
+}  // namespace triliza
