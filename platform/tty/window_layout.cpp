@@ -83,11 +83,17 @@ MessageBoxLayout LayoutMessageBox(std::u32string_view title, std::u32string_view
     inner = std::max(inner, Length(paragraph));
   inner = std::clamp(inner, 1, std::max(columns - 4, 1));
 
+  // Long lines break after their last space that fits, or inside a word longer than the box.
+  const auto room = static_cast<std::size_t>(inner);
   for (auto paragraph : paragraphs) {
-    do {
-      box.lines.emplace_back(paragraph.substr(0, static_cast<std::size_t>(inner)));
-      paragraph.remove_prefix(std::min(paragraph.size(), static_cast<std::size_t>(inner)));
-    } while (!paragraph.empty());
+    while (paragraph.size() > room) {
+      const std::size_t space = paragraph.substr(0, room + 1).rfind(U' ');
+      const std::size_t cut = space == std::u32string_view::npos || space == 0 ? room : space;
+      box.lines.emplace_back(paragraph.substr(0, cut));
+      paragraph.remove_prefix(cut);
+      if (paragraph.front() == U' ') paragraph.remove_prefix(1);
+    }
+    box.lines.emplace_back(paragraph);
   }
 
   // Frame, blank, lines, blank, button, frame; blanks and then lines give way to a short area.

@@ -1,0 +1,202 @@
+#include "platform/tty/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace triliza {
+namespace {
+
+using Millis = KeyDecoder::Millis;
+constexpr Millis kLater = KeyDecoder::kEscapeTimeout;
+
+TtyKey Char(std::uint8_t byte) {
+  return {TtyKey::Type::Char, byte};
+}
+TtyKey View(ViewKey key) {
+  return {TtyKey::Type::ViewKey, 0, key};
+}
+TtyKey Click(int row, int column) {
+  return {TtyKey::Type::Click, 0, ViewKey::Left, row, column};
+}
+const TtyKey kClose{TtyKey::Type::CloseKey};
+const TtyKey kSuspend{TtyKey::Type::Suspend};
+
+std::vector<TtyKey> Drain(KeyDecoder& decoder) {
+  std::vector<TtyKey> keys;
+  while (auto key = decoder.Next())
+    keys.push_back(*key);
+  return keys;
+}
+
+// Feeds the bytes at one moment, then lets every deadline pass.
+std::vector<TtyKey> Decode(const std::string& bytes, std::string_view codeset = "UTF-8") {
+  KeyDecoder decoder(MakeCharDecoder(codeset));
+  for (char byte : bytes)
+    decoder.Feed(static_cast<std::uint8_t>(byte), 0);
+  decoder.Expire(kLater);
+  return Drain(decoder);
+}
+
+struct Case {
+  std::string input;
+  std::vector<TtyKey> expected;
+};
+
+void ExpectAll(const std::vector<Case>& cases, std::string_view codeset = "UTF-8") {
+  for (const auto& c : cases) {
+    std::string shown;
+    for (char byte : c.input)
+      shown += std::to_string(static_cast<unsigned char>(byte)) + " ";
+    EXPECT_EQ(Decode(c.input, codeset), c.expected) << "bytes: " << shown;
+  }
+}
+
+TEST(KeyDecoder, TypedTextBecomesWindows1253) {
+  ExpectAll({
+      {"a", {Char('a')}},
+      {"\xCE\xA7\xCE\xBF", {Char(0xD7), Char(0xEF)}},  // Χο
+      {"\r", {Char(13)}},
+      {"\x7F", {Char(8)}},
+      {"\b", {Char(8)}},
+      {"\x03", {Char(3)}},
+      {"\t", {Char(9)}},
+      {"\n", {Char(10)}},
+      {"\x1A", {kSuspend}},
+      {"\xE2\x82\xAC", {Char(0x80)}},  // the euro sign is in the code page
+      {"\xD0\x96", {Char('?')}},       // Cyrillic is not
+  });
+}
+
+TEST(KeyDecoder, MalformedBytesTypeQuestionMarks) {
+  ExpectAll({
+      {"\xFF", {Char('?')}},
+      {"\x80", {Char('?')}},
+      {"\xCE"
+       "A",
+       {Char('?'), Char('A')}},
+      {"\xE2\x82"
+       "B",
+       {Char('?'), Char('?'), Char('B')}},
+      {"\xC0\x80", {Char('?'), Char('?')}},
+      {"\xED\xA0\x80", {Char('?'), Char('?'), Char('?')}},
+      {"\xF0\x9F\x98\x80", {Char('?')}},  // well formed, but not in the code page
+      {"\xCE", {Char('?')}},              // cut short: settled at the deadline
+      {"\xCE\x1B[C", {Char('?'), View(ViewKey::Right)}},
+      {"\xCE\r", {Char('?'), Char(13)}},
+  });
+}
+
+TEST(KeyDecoder, SpecialKeysInEveryCommonFormAreNeverTyped) {
+  ExpectAll({
+      {"\x1B[A", {View(ViewKey::Up)}},
+      {"\x1BOB", {View(ViewKey::Down)}},
+      {"\x1B[C", {View(ViewKey::Right)}},
+      {"\x1BOD", {View(ViewKey::Left)}},
+      {"\x1B[5~", {View(ViewKey::PageUp)}},
+      {"\x1B[6~", {View(ViewKey::PageDown)}},
+      {"\x1B[1;5D", {View(ViewKey::CtrlLeft)}},
+      {"\x1B[1;5C", {View(ViewKey::CtrlRight)}},
+      {"\x1BOd", {View(ViewKey::CtrlLeft)}},  // rxvt
+      {"\x1BO5C", {View(ViewKey::CtrlRight)}},
+      {"\x1B[1;2C", {View(ViewKey::Right)}},  // Shift does not change the key
+      {"\x1B[H", {View(ViewKey::Home)}},
+      {"\x1B[1~", {View(ViewKey::Home)}},
+      {"\x1B[7~", {View(ViewKey::Home)}},
+      {"\x1BOF", {View(ViewKey::End)}},
+      {"\x1B[4~", {View(ViewKey::End)}},
+      {"\x1B[1;5H", {View(ViewKey::CtrlHome)}},
+      {"\x1B[1;5F", {View(ViewKey::CtrlEnd)}},
+      {"\x1B[7^", {View(ViewKey::CtrlHome)}},
+      {"\x1B[8^", {View(ViewKey::CtrlEnd)}},
+      {"\x1B[1;5A", {View(ViewKey::Up)}},
+      {"\x1B[21~", {kClose}},
+      {"\x1B[1;3S", {kClose}},   // Alt+F4
+      {"\x1B\x1BOS", {kClose}},  // Alt+F4 as a prefixed sequence
+      {"\x1BOS", {}},            // F4 alone
+      {"\x1B[2~\x1B[3~\x1B[15~\x1BOP", {}},
+      {"\x1B[[A", {}},       // Linux console F1
+      {"\x1B[?1;2c", {}},    // a reply, not a key
+      {"\x1B[I\x1B[O", {}},  // focus reports
+      {"\x1B[200~", {}},
+      {"\x1B[99999999999999999999999999999999999999999999999~x", {Char('x')}},
+      {"\x1BOM", {Char(13)}},  // the keypad's Enter
+      {"\x1BOq", {Char('1')}},
+      {"\x1B[Z", {Char(9)}},
+  });
+}
+
+TEST(KeyDecoder, EscapeAloneAltKeysAndCutSequences) {
+  ExpectAll({
+      {"\x1B", {Char(27)}},
+      {"\x1B\x1B", {Char(27), Char(27)}},
+      {"\x1B"
+       "a",
+       {}},  // Alt+a
+      {"\x1B\xCE\xA7"
+       "b",
+       {Char('b')}},  // Alt with a Greek letter drops the whole letter
+      {"\x1B\x1B"
+       "a",
+       {Char(27)}},   // Escape, then Alt+a
+      {"\x1B[", {}},  // cut short: dropped at the deadline
+      {"\x1B[1;5", {}},
+      {"\x1B[1\r", {Char(13)}},  // a control byte ends the sequence and counts
+      {"\x1B\x1B[C", {View(ViewKey::Right)}},
+  });
+}
+
+TEST(KeyDecoder, MouseReports) {
+  ExpectAll({
+      {"\x1B[<0;80;1M", {Click(0, 79)}},
+      {"\x1B[<0;80;1m", {}},             // release
+      {"\x1B[<2;5;5M", {}},              // right button
+      {"\x1B[<32;5;5M", {}},             // motion
+      {"\x1B[<16;3;4M", {Click(3, 2)}},  // with Ctrl
+      {"\x1B[<64;1;1M", {View(ViewKey::Up)}},
+      {"\x1B[<65;1;1M", {View(ViewKey::Down)}},
+      {"\x1B[M !!", {Click(0, 0)}},  // the old form: button and cell plus 32
+      {"\x1B[M#!!", {}},             // its release
+      {"\x1B[<0;0;0M", {}},
+  });
+}
+
+TEST(KeyDecoder, EscapeWaitsOnlyUntilItsDeadline) {
+  KeyDecoder decoder(MakeCharDecoder("UTF-8"));
+  EXPECT_FALSE(decoder.Deadline());
+  decoder.Feed(27, 1000);
+  ASSERT_TRUE(decoder.Deadline());
+  EXPECT_EQ(*decoder.Deadline(), 1000 + kLater);
+  decoder.Expire(1000 + kLater - 1);
+  EXPECT_TRUE(Drain(decoder).empty());
+  decoder.Expire(1000 + kLater);
+  EXPECT_EQ(Drain(decoder), std::vector<TtyKey>{Char(27)});
+  EXPECT_FALSE(decoder.Deadline());
+
+  // A byte after the deadline starts afresh, even when nobody settled the Escape in time.
+  decoder.Feed(27, 2000);
+  decoder.Feed('[', 2000 + kLater + 5);
+  decoder.Feed('A', 2000 + kLater + 5);
+  EXPECT_EQ(Drain(decoder), (std::vector<TtyKey>{Char(27), Char('['), Char('A')}));
+
+  // Within the deadline the bytes form one key, however they were split.
+  decoder.Feed(27, 3000);
+  decoder.Feed('[', 3000 + kLater - 1);
+  decoder.Feed('B', 3000 + 2 * kLater - 2);
+  EXPECT_EQ(Drain(decoder), std::vector<TtyKey>{View(ViewKey::Down)});
+}
+
+TEST(KeyDecoder, OtherEncodingsThatHoldGreek) {
+  ExpectAll({{"\xD7\xEF", {Char(0xD7), Char(0xEF)}},  // Χο in ISO-8859-7
+             {"\xB6", {Char(0xA2)}},                  // Ά sits elsewhere in Windows-1253
+             {"\xFF", {Char('?')}},                   // unassigned there
+             {"\x1B[D"
+              "a",
+              {View(ViewKey::Left), Char('a')}}},
+            "ISO-8859-7");
+  EXPECT_EQ(MakeCharDecoder("NO-SUCH-CHARSET"), nullptr);
+}
+
+}  // namespace
+}  // namespace triliza
