@@ -1,0 +1,397 @@
+#!/usr/bin/env bash
+# Plays triliza in a real terminal: a private tmux server, keys typed with send-keys, the screen
+# read with capture-pane. After every case the exit code, the terminal's modes (stty -g before and
+# after), the main screen, the cursor, the mouse and keypad modes and the title are checked.
+# Usage: tmux_e2e.sh path/to/triliza [case...]
+set -u
+binary=$(realpath "$1")
+shift
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib.sh"
+command -v tmux >/dev/null || ensure_packages tmux
+
+work=$(mktemp -d)
+socket="triliza-e2e-$$-$RANDOM"
+export LC_ALL=C.UTF-8
+tm() { tmux -L "$socket" -f /dev/null -u "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failed=0
+case_failed=0
+
+fail() {
+  echo "FAIL [$name]: $*" >&2
+  case_failed=1
+}
+
+# Starts case `name` in a detached session of cols x rows; the remaining words go before the
+# program on its command line (env settings).
+start() {
+  name=$1
+  local cols=$2 rows=$3 hangup=${HANGUP:-}
+  shift 3
+  case_failed=0
+  dir=$work/$name
+  mkdir -p "$dir"
+  {
+    echo 'set -m'
+    [ -n "$hangup" ] && echo "trap '' HUP"
+    echo "printf '\\033]2;before-$name\\007'"
+    echo "echo MARKER-$name"
+    echo "stty -g > '$dir/stty.before'"
+    echo 'ulimit -c 0'
+    echo "bash -c 'echo \$\$ > \"\$0\"; exec \"\$@\"' '$dir/pid' env $* '$binary'"
+    echo 'rc=$?'
+    # A stopped program is continued in the foreground once the test says so.
+    echo "while [ \"\$rc\" = 148 ]; do stty -g > '$dir/stty.stopped'; echo 1 > '$dir/stopped';"
+    echo "  while [ ! -e '$dir/resume' ]; do sleep 0.05; done; fg >/dev/null; rc=\$?; done"
+    echo "echo \$rc > '$dir/rc.new' && mv '$dir/rc.new' '$dir/rc'"
+    echo "stty -g > '$dir/stty.after' 2>/dev/null"
+    echo "echo AFTER-$name"
+    [ -z "$hangup" ] && echo 'exec sleep 600'
+  } > "$dir/run.sh"
+  tm new-session -d -s "$name" -x "$cols" -y "$rows" "bash '$dir/run.sh'"
+  wait_file "$dir/pid"
+  pid=$(cat "$dir/pid")
+}
+
+screen() { tm capture-pane -p -t "$name" 2>/dev/null; }
+flag() { tm display-message -p -t "$name" "#{$1}" 2>/dev/null; }
+keys() { tm send-keys -t "$name" "$@"; }
+text() { tm send-keys -t "$name" -l "$1"; }
+line() {
+  text "$1"
+  keys Enter
+}
+# Raw bytes, given as hex pairs or as a string.
+bytes() { tm send-keys -t "$name" -H "$@"; }
+raw() {
+  # shellcheck disable=SC2046
+  bytes $(printf %s "$1" | od -An -tx1)
+}
+
+# Polls instead of sleeping: every 20 ms for up to 10 s.
+wait_until() {
+  local deadline=$((SECONDS + 10))
+  until eval "$1"; do
+    if [ $SECONDS -ge $deadline ]; then
+      fail "timed out waiting for: $1"
+      screen | sed 's/^/    | /' >&2
+      return 1
+    fi
+    sleep 0.02
+  done
+}
+wait_text() { wait_until "screen | grep -qF -- $(printf %q "$1")"; }
+wait_gone() { wait_until "! screen | grep -qF -- $(printf %q "$1")"; }
+wait_file() { wait_until "[ -s '$1' ]"; }
+expect_eq() { [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"; }
+row() { screen | sed -n "$(($1 + 1))p"; }
+
+# The program has ended: its exit code, and the terminal exactly as before.
+expect_end() {
+  wait_file "$dir/rc" || return
+  expect_eq "$(cat "$dir/rc")" "$1" "exit code"
+  wait_text "AFTER-$name" || return
+  expect_eq "$(cat "$dir/stty.after")" "$(cat "$dir/stty.before")" "stty -g"
+  screen | grep -qF "MARKER-$name" || fail "the main screen did not come back"
+  screen | grep -qF "ΚυματοΠλόκια" && fail "the window is still on the screen"
+  expect_terminal_modes_restored
+}
+
+expect_terminal_modes_restored() {
+  expect_eq "$(flag alternate_on)" 0 "alternate screen"
+  expect_eq "$(flag cursor_flag)" 1 "cursor visible"
+  expect_eq "$(flag mouse_any_flag)$(flag mouse_standard_flag)$(flag mouse_sgr_flag)" 000 "mouse"
+  expect_eq "$(flag keypad_flag)$(flag keypad_cursor_flag)" 00 "keypad"
+  expect_eq "$(flag pane_title)" "before-$name" "title"
+}
+
+finish() {
+  tm kill-session -t "$name" 2>/dev/null
+  if [ $case_failed -eq 0 ]; then echo "ok   $name"; else failed=1; fi
+}
+
+names() {
+  wait_text "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ ΤΟ ΟΝΟΜΑ ΤΟΥ 1ου ΠΑΙΚΤΗ" && line "$1"
+  wait_text "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ ΤΟ ΟΝΟΜΑ ΤΟΥ 2ου ΠΑΙΚΤΗ" && line "$2"
+}
+
+# Typed ahead: the program reads them in order, and nine moves stay well inside the key buffer.
+moves() {
+  local move
+  for move in "$@"; do line "$move"; done
+}
+
+case_win() {
+  start win 80 26 TERM=tmux-256color LANG= LC_ALL=C  # the C locale shows Greek through UTF-8
+  names Ann Bob
+  moves "1 1" "2 1" "1 2" "2 2" "1 3"
+  wait_text "ΝΙΚΗΤΗΣ ΤΟΥ ΓΥΡΟΥ ΕΙΝΑΙ Ο/Η : Ann"
+  wait_text "[ΟΛΟΚΛΗΡΩΣΗ ΕΚΤΕΛΕΣΗΣ]"
+  expect_eq "$(row 0)" " ΚυματοΠλόκια - Eκτέλεση$(printf '%53s')[X]" "title bar"
+  expect_eq "$(flag pane_title)" "ΚυματοΠλόκια - Eκτέλεση" "terminal title"
+  expect_eq "$(row 2)" "1| Ο | Ο | Ο" "board"
+  # The caret waits at the end of the banner, in the last column.
+  wait_until '[ "$(flag cursor_flag) $(flag cursor_x) $(flag cursor_y)" = "1 79 11" ]'
+  expect_eq "$(flag alternate_on)" 1 "alternate screen while running"
+  text x
+  expect_end 0
+  finish
+}
+
+case_draw() {
+  start draw 80 26 TERM=xterm-256color
+  names "Ελένη" "Νίκος"
+  moves "1 1" "1 2" "1 3" "2 2" "2 1" "2 3" "3 2" "3 1" "3 3"
+  wait_text "ΙΣΟΠΑΛΙΑ"
+  wait_text "[ΟΛΟΚΛΗΡΩΣΗ ΕΚΤΕΛΕΣΗΣ]"
+  keys Enter
+  expect_end 0
+  finish
+}
+
+case_failure_report() {
+  start failure 80 26 TERM=tmux-256color
+  names Ann Bob
+  moves "x 1"
+  wait_text "Application Error"
+  wait_text "Invalid numeric input."
+  wait_text "[ OK ]"
+  screen | grep -q "Exception EInOutError in module triliza at [0-9A-F]\{8\}\." ||
+    fail "first line of the report"
+  expect_eq "$(flag cursor_flag)" 0 "caret hidden under the box"
+  text q  # not a way to dismiss it
+  keys Enter
+  wait_gone "Application Error"
+  wait_text "(Inactive ΚυματοΠλόκια - Eκτέλεση)"
+  expect_eq "$(flag pane_title)" "(Inactive ΚυματοΠλόκια - Eκτέλεση)" "terminal title"
+  screen | grep -q "^x 1$" || fail "the typed line stays"
+  keys F10
+  expect_end 1
+  finish
+}
+
+# The box's OK button and the title bar's close box, clicked (SGR mouse reports).
+case_failure_clicks() {
+  start clicks 80 26 TERM=tmux-256color
+  names Ann Bob
+  moves "5 1"
+  wait_text "Range check error."
+  local ok_row ok_column
+  ok_row=$(screen | grep -n -F "[ OK ]" | cut -d: -f1)
+  ok_column=$(screen | sed -n "${ok_row}p" | sed 's/\[ OK \].*//' | wc -m)
+  raw $'\e[<0;1;1M\e[<0;1;1m'  # a click outside the button: nothing
+  sleep 0.1
+  screen | grep -qF "[ OK ]" || fail "a click outside the button dismissed the box"
+  raw "$(printf '\033[<0;%d;%dM\033[<0;%d;%dm' $((ok_column + 2)) "$ok_row" $((ok_column + 2)) "$ok_row")"
+  wait_gone "[ OK ]"
+  wait_text "(Inactive"
+  raw $'\e[<0;79;1M\e[<0;79;1m'  # the close box
+  expect_end 1
+  finish
+}
+
+case_ctrl_c() {
+  start ctrl_c 80 26 TERM=tmux-256color
+  names Ann Bob
+  wait_text "ΕΠΙΛΕΓΕΙ ΘΕΣΗ"
+  keys C-c
+  wait_text "(Inactive ΚυματοΠλόκια - Eκτέλεση)"
+  keys C-c  # break checking is off now
+  line "1 1"
+  sleep 0.1
+  screen | grep -q "^1 1" && fail "an inactive window took typed keys"
+  [ -s "$dir/rc" ] && fail "the inactive window went away by itself"
+  keys F10
+  expect_end 255
+  finish
+}
+
+case_close_key() {
+  start close_key 80 26 TERM=tmux-256color
+  wait_text "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ"
+  text "Ann"
+  keys F10
+  expect_end 255
+  finish
+}
+
+case_resize_and_view() {
+  start view 80 26 TERM=tmux-256color
+  names Ann Bob
+  wait_text "ΕΠΙΛΕΓΕΙ ΘΕΣΗ"
+  tm resize-window -t "$name" -x 40 -y 12
+  wait_until "row 0 | grep -qF 'r1-11 c1-40 [X]'"
+  expect_eq "$(row 1)" "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ ΤΟ ΟΝΟΜΑ ΤΟΥ 1ου ΠΑΙΚΤΗ" "view at the top left"
+  keys End
+  wait_until "row 0 | grep -qF 'r1-11 c41-80 [X]'"
+  keys Home
+  wait_until "row 0 | grep -qF 'r1-11 c1-40 [X]'"
+  keys C-Right
+  wait_until "row 0 | grep -qF 'r1-11 c21-60 [X]'"
+  expect_eq "$(row 1)" "ΟΜΑ ΤΟΥ 1ου ΠΑΙΚΤΗ" "view moved right"
+  keys Right
+  wait_until "row 0 | grep -qF 'c22-61'"
+  keys C-Left Left
+  wait_until "row 0 | grep -qF 'c1-40'"
+  keys PageDown
+  wait_until "row 0 | grep -qF 'r12-22'"
+  keys C-End
+  wait_until "row 0 | grep -qF 'r15-25'"
+  keys Up
+  wait_until "row 0 | grep -qF 'r14-24'"
+  keys PageUp Down
+  wait_until "row 0 | grep -qF 'r4-14'"
+  keys C-Home
+  wait_until "row 0 | grep -qF 'r1-11'"
+  # None of the view keys reached the program; typing brings the cursor back into view by the
+  # least movement: the cursor, on row 10 after the typed 1, is then at the view's top left.
+  keys C-End End
+  wait_until "row 0 | grep -qF 'r15-25 c41-80'"
+  text "1"
+  wait_until "row 0 | grep -qF 'r10-20 c2-41'"
+  expect_eq "$(flag cursor_x) $(flag cursor_y)" "0 1" "cursor in view"
+  tm resize-window -t "$name" -x 80 -y 26
+  wait_until "[ \"\$(row 0)\" = \" ΚυματοΠλόκια - Eκτέλεση$(printf '%53s')[X]\" ]"
+  text " 1"
+  keys Enter
+  wait_text "1| Ο | - | -"
+  keys F10
+  expect_end 255
+  finish
+}
+
+case_suspend() {
+  start suspend 80 26 TERM=tmux-256color
+  names Ann Bob
+  wait_text "ΕΠΙΛΕΓΕΙ ΘΕΣΗ"
+  keys C-z
+  wait_file "$dir/stopped"
+  expect_eq "$(cat "$dir/stty.stopped")" "$(cat "$dir/stty.before")" "stty -g while stopped"
+  wait_text "MARKER-$name"
+  expect_terminal_modes_restored
+  # Resized while stopped: the new size is measured on resume.
+  tm resize-window -t "$name" -x 60 -y 20
+  touch "$dir/resume"
+  wait_until "row 0 | grep -qF 'r1-19 c1-60 [X]'"
+  wait_text "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ ΤΟ ΟΝΟΜΑ ΤΟΥ 1ου ΠΑΙΚΤΗ"
+  wait_text "ΕΠΙΛΕΓΕΙ ΘΕΣΗ,ΠΡΩΤΑ Η ΤΙΜΗ ΤΗΣ ΓΡΑΜΜΗΣ"
+  expect_eq "$(flag cursor_flag)" 1 "caret back"
+  line "2 2"
+  wait_text "2| - | Ο | -"
+  keys F10
+  expect_end 255
+  finish
+}
+
+case_sigterm() {
+  start sigterm 80 26 TERM=tmux-256color
+  names Ann Bob
+  wait_text "ΕΠΙΛΕΓΕΙ ΘΕΣΗ"
+  kill -TERM "$pid"
+  expect_end 255
+  finish
+}
+
+case_sigterm_inactive() {
+  start sigterm_inactive 80 26 TERM=tmux-256color
+  wait_text "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ"
+  keys C-c
+  wait_text "(Inactive"
+  kill -TERM "$pid"
+  expect_end 255
+  finish
+}
+
+case_hangup() {
+  HANGUP=1 start hangup 80 26 TERM=tmux-256color
+  names Ann Bob
+  wait_text "ΕΠΙΛΕΓΕΙ ΘΕΣΗ"
+  tm kill-pane -t "$name"
+  wait_file "$dir/rc"
+  expect_eq "$(cat "$dir/rc")" 255 "exit code after the hang-up"
+  wait_until "! kill -0 $pid 2>/dev/null"
+  finish
+}
+
+case_crash() {
+  start crash 80 26 TERM=tmux-256color
+  wait_text "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ"
+  kill -ABRT "$pid"
+  expect_end 134
+  finish
+}
+
+# Malformed and mixed input at a name prompt: each sequence and what it types.
+case_malformed_bytes() {
+  start bytes 80 26 TERM=tmux-256color
+  local table=(
+    "ce 9f|Ο"            # well formed
+    "ff|?"               # never valid
+    "80|?"               # a lone continuation byte
+    "ce 41|?A"           # cut short by ASCII
+    "e2 82 42|??B"       # two bytes of a three-byte form
+    "c0 80|??"           # overlong
+    "ed a0 80|???"       # a surrogate
+    "f0 9f 98 80|?"      # valid but not in Windows-1253
+    "e2 82 ac|€"         # in Windows-1253
+    "1b 5b 43|"          # Right: moves the view, types nothing
+    "1b 5b 31 3b 35 44|" # Ctrl+Left
+    "1b 5b 3c 36 34 3b 31 3b 31 4d|"  # the mouse wheel
+    "1b 4f 50|"          # F1
+    "ce 1b 5b 41 43|?C"  # a broken character, then Up
+    "41 7f|"             # Backspace takes back the A
+  )
+  wait_text "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ ΤΟ ΟΝΟΜΑ ΤΟΥ 1ου ΠΑΙΚΤΗ"
+  local entry hex expected echoed="" all=""
+  for entry in "${table[@]}"; do
+    hex=${entry%%|*}
+    expected=${entry#*|}
+    # shellcheck disable=SC2086
+    bytes 5b $hex 5d
+    echoed="[$expected]"
+    all+=$echoed
+  done
+  keys Enter
+  wait_text "Ο ΠΑΙΚΤΗΣ $all ΘΑ ΧΡΗΣΙΜΟΠΟΙΕΙ"
+  keys F10
+  expect_end 255
+  finish
+}
+
+# The checks at start-up: one line naming the reason and the alternative, exit code 2.
+case_refusals() {
+  name=refusals
+  case_failed=0
+  dir=$work/$name
+  mkdir -p "$dir"
+  {
+    echo "cd '$dir'"
+    echo "env -u TERM '$binary' 2> unset.err; echo \$? > unset.rc"
+    echo "TERM=dumb '$binary' 2> dumb.err; echo \$? > dumb.rc"
+    echo "TERM=no-such-terminal '$binary' 2> unknown.err; echo \$? > unknown.rc"
+    echo "stty cols 19 rows 5; TERM=tmux-256color '$binary' 2> small.err; echo \$? > small.rc"
+    echo "echo 1 > done"
+    echo "exec sleep 600"
+  } > "$dir/run.sh"
+  tm new-session -d -s "$name" -x 80 -y 26 "bash '$dir/run.sh'"
+  wait_file "$dir/done" || return
+  local reason
+  for reason in "unset|(TERM is empty)" "dumb|'dumb' cannot show a window" \
+    "unknown|'no-such-terminal' is unknown" "small|is 19x5, smaller than 20x5"; do
+    expect_eq "$(cat "$dir/${reason%%|*}.rc")" 2 "exit code (${reason%%|*})"
+    grep -qF "${reason#*|}; use --display=headless instead" "$dir/${reason%%|*}.err" ||
+      fail "message (${reason%%|*}): $(cat "$dir/${reason%%|*}.err")"
+    expect_eq "$(wc -l < "$dir/${reason%%|*}.err")" 1 "one line (${reason%%|*})"
+  done
+  finish
+}
+
+all_cases=(win draw failure_report failure_clicks ctrl_c close_key resize_and_view suspend
+           sigterm sigterm_inactive hangup crash malformed_bytes refusals)
+tm start-server \; set -g exit-empty off 2>/dev/null
+for c in "${@:-${all_cases[@]}}"; do "case_$c"; done
+exit $failed
