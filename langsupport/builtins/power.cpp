@@ -38,6 +38,12 @@ constexpr long double kScaleLimit = 1 << 16;
   return quotient;
 }
 
+// A zero, an infinity or a NaN keeps its magnitude through every further step, exactly and
+// without a fault; only the sign of a zero or an infinity still follows a negative base.
+bool Settled(long double value) {
+  return value == 0 || std::isinf(value) || std::isnan(value);
+}
+
 // 1.0 multiplied by the base, or divided by it for a negative exponent, once per unit of the
 // exponent; each product is rounded before the next.
 long double RepeatedProducts(long double base, std::int32_t exponent, const FaultWatch& watch) {
@@ -49,6 +55,12 @@ long double RepeatedProducts(long double base, std::int32_t exponent, const Faul
     result = exponent > 0 ? Multiplied(result, base, block) : Divided(result, base, block);
     steps -= block;
     watch.Check(result);
+    // The steps that are left would give the same value, each through a slow microcode assist
+    // on the x87: up to minutes for the longest exponents.
+    if (Settled(result)) {
+      const bool flips = std::signbit(base) && steps % 2 == 1 && !std::isnan(result);
+      return flips ? -result : result;
+    }
   }
   return result;
 }

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <link.h>
+
+#include <cfenv>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "frame/fatal_error.h"
+#include "langsupport/builtins.h"
+
+namespace triliza {
+namespace {
+
+constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
+constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
+
+// Whether the address lies in an executable segment of the test program itself.
+bool InProgramCode(const void* address) {
+  struct Search {
+    std::uintptr_t address;
+    bool found;
+  } search{reinterpret_cast<std::uintptr_t>(address), false};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        auto& wanted = *static_cast<Search*>(data);
+        const bool main_program = info->dlpi_name == nullptr || info->dlpi_name[0] == '\0';
+        for (int i = 0; main_program && i < info->dlpi_phnum; ++i) {
+          const auto& segment = info->dlpi_phdr[i];
+          const std::uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+          if (segment.p_type == PT_LOAD && (segment.p_flags & PF_X) != 0 &&
+              wanted.address >= start && wanted.address - start < segment.p_memsz) {
+            wanted.found = true;
+          }
+        }
+        return wanted.found ? 1 : 0;
+      },
+      &search);
+  return search.found;
+}
+
+struct FaultCase {
+  const char* call;
+  std::function<long double()> run;
+  ErrorKind kind;
+};
+
+const char* MessageOf(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::EInvalidOp:
+      return "Invalid floating point operation";
+    case ErrorKind::EZeroDivide:
+      return "Floating point division by zero";
+    case ErrorKind::EOverflow:
+      return "Floating point overflow";
+    default:
+      return "";
+  }
+}
+
+TEST(FloatingPointFaults, EachFailingCallEndsWithItsKindAtACodeAddressOfTheProgram) {
+  const FaultCase cases[] = {
+      {"NaturalLog(0)", [] { return NaturalLog(0); }, ErrorKind::EZeroDivide},
+      {"NaturalLog(-0)", [] { return NaturalLog(-0.0L); }, ErrorKind::EZeroDivide},
+      {"NaturalLog(-1)", [] { return NaturalLog(-1); }, ErrorKind::EInvalidOp},
+      {"NaturalLog(-inf)", [] { return NaturalLog(-kInfinity); }, ErrorKind::EInvalidOp},
+      {"Power(2, 3000000000)", [] { return Power(2, 3000000000.0L); }, ErrorKind::EInvalidOp},
+      {"Power(2, 2147483648)", [] { return Power(2, 2147483648.0L); }, ErrorKind::EInvalidOp},
+      {"Power(2, -2147483649)", [] { return Power(2, -2147483649.0L); }, ErrorKind::EInvalidOp},
+      {"Power(1, inf)", [] { return Power(1, kInfinity); }, ErrorKind::EInvalidOp},
+      {"Power(2, nan)", [] { return Power(2, kNaN); }, ErrorKind::EInvalidOp},
+      {"Power(0, -1)", [] { return Power(0, -1); }, ErrorKind::EZeroDivide},
+      {"Power(-0, -3)", [] { return Power(-0.0L, -3); }, ErrorKind::EZeroDivide},
+      {"Power(0, 0.5)", [] { return Power(0, 0.5L); }, ErrorKind::EZeroDivide},
+      {"Power(0, -0.5)", [] { return Power(0, -0.5L); }, ErrorKind::EZeroDivide},
+      {"Power(-8, 0.5)", [] { return Power(-8, 0.5L); }, ErrorKind::EInvalidOp},
+      {"Power(10, 5000)", [] { return Power(10, 5000); }, ErrorKind::EOverflow},
+      {"Power(10, 2147483647)", [] { return Power(10, 2147483647.0L); }, ErrorKind::EOverflow},
+      {"Power(0.1, -2147483648)", [] { return Power(0.1L, -2147483648.0L); }, ErrorKind::EOverflow},
+      {"Power(2^-16000, -2)", [] { return Power(0x1p-16000L, -2); }, ErrorKind::EOverflow},
+      {"Power(10, 5000.5)", [] { return Power(10, 5000.5L); }, ErrorKind::EOverflow},
+      {"Power(2, 2147483647.5)", [] { return Power(2, 2147483647.5L); }, ErrorKind::EOverflow},
+      {"Tangent(inf)", [] { return Tangent(kInfinity); }, ErrorKind::EInvalidOp},
+  };
+  for (const auto& fault : cases) {
+    SCOPED_TRACE(fault.call);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    try {
+      const long double result = fault.run();
+      ADD_FAILURE() << "returned " << static_cast<double>(result);
+    } catch (const FatalError& error) {
+      EXPECT_EQ(ErrorKindName(error.kind), std::string(ErrorKindName(fault.kind)));
+      EXPECT_EQ(error.message, MessageOf(fault.kind));
+      EXPECT_TRUE(InProgramCode(error.location)) << error.location;
+    }
+    // The fault stays inside the built-in: the caller's flags are as they were.
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+  }
+}
+
+TEST(FloatingPointFaults, CallsLeaveTheCallersEnvironmentAlone) {
+  long double nearest = 1.0L;
+  for (int step = 0; step < 1000; ++step)
+    nearest *= 1.1L;
+
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::feraiseexcept(FE_DIVBYZERO);
+  std::fesetround(FE_UPWARD);
+  // Underflowing and inexact inside, and computed under rounding to nearest.
+  const long double tiny = Power(2, -20000);
+  const long double product = Power(1.1L, 1000);
+  const int round = std::fegetround();
+  const int flags = std::fetestexcept(FE_ALL_EXCEPT);
+  std::fesetround(FE_TONEAREST);
+  std::feclearexcept(FE_ALL_EXCEPT);
+
+  EXPECT_EQ(tiny, 0.0L);
+  EXPECT_EQ(product, nearest);
+  EXPECT_EQ(round, FE_UPWARD);
+  EXPECT_EQ(flags, FE_DIVBYZERO);
+}
+
+}  // namespace
+}  // namespace triliza
