@@ -62,7 +62,11 @@ void TtyDisplay::Create(std::string_view caption) {
   // Our own handlers come after ncurses' so that every signal takes the normal path out.
   FILE* out = fdopen(dup(output_fd_), "w");
   FILE* in = fdopen(dup(input_fd_), "r");
-  screen_ = newterm(nullptr, out, in);
+  screen_ = out == nullptr || in == nullptr ? nullptr : newterm(nullptr, out, in);
+  if (screen_ == nullptr) {
+    input_ended_ = true;  // no window: the run ends as if the user closed it
+    return;
+  }
   raw();
   noecho();
   nonl();
@@ -332,13 +336,14 @@ void TtyDisplay::Render() {
   erase();
   const int width = std::min(columns_, kScreenColumns);
   const ViewSize view = VisibleSize();
-  const auto bar = LayoutTitleBar(FromCp1253(caption_), width, ViewPosition(origin_, view));
+  const CellPos origin = ShownOrigin();
+  const auto bar = LayoutTitleBar(FromCp1253(caption_), width, ViewPosition(origin, view));
   Put(0, 0, bar.cells, A_REVERSE);
   for (int row = 0; row < view.rows && row + 1 < lines_; ++row) {
-    const ScreenRow& cells = rows_[static_cast<std::size_t>(origin_.row + row)];
+    const ScreenRow& cells = rows_[static_cast<std::size_t>(origin.row + row)];
     std::u32string shown(static_cast<std::size_t>(view.columns), U' ');
     for (int column = 0; column < view.columns; ++column) {
-      const auto byte = cells[static_cast<std::size_t>(origin_.column + column)];
+      const auto byte = cells[static_cast<std::size_t>(origin.column + column)];
       shown[static_cast<std::size_t>(column)] = Cp1253ToUnicode(byte).value_or(U'\uFFFD');
     }
     Put(row + 1, 0, shown, A_NORMAL);
@@ -434,10 +439,17 @@ wchar_t TtyDisplay::Shown(char32_t code_point) const {
   return static_cast<wchar_t>(code_point);
 }
 
+CellPos TtyDisplay::ShownOrigin() const {
+  const ViewSize view = VisibleSize();
+  return {std::min(origin_.row, kScreenRows - view.rows),
+          std::min(origin_.column, kScreenColumns - view.columns)};
+}
+
 std::optional<CellPos> TtyDisplay::CursorOnTerminal() const {
   const ViewSize view = VisibleSize();
-  const int row = cursor_.row - origin_.row;
-  const int column = cursor_.column - origin_.column;
+  const CellPos origin = ShownOrigin();
+  const int row = cursor_.row - origin.row;
+  const int column = cursor_.column - origin.column;
   if (row < 0 || row >= view.rows || column < 0 || column >= view.columns) return std::nullopt;
   if (row + 1 >= lines_ || column >= columns_) return std::nullopt;
   return CellPos{row + 1, column};

@@ -63,6 +63,9 @@ class TtyDisplay final : public Display {
   std::string TitleBytes() const;
   std::string LocaleBytes(std::u32string_view text) const;
   wchar_t Shown(char32_t code_point) const;
+  // The view origin that fits the current size: a resize is drawn at once, before the terminal
+  // has moved the view.
+  CellPos ShownOrigin() const;
   std::optional<CellPos> CursorOnTerminal() const;
 
   int input_fd_;

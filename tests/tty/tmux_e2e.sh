@@ -254,6 +254,9 @@ case_resize_and_view() {
   text "1"
   wait_until "row 0 | grep -qF 'r10-20 c2-41'"
   expect_eq "$(flag cursor_x) $(flag cursor_y)" "0 1" "cursor in view"
+  # Far below the smallest start-up size, the window still draws what fits.
+  tm resize-window -t "$name" -x 10 -y 2
+  wait_until "[ \"\$(row 0)\" = ' Κυματ [X]' ]"
   tm resize-window -t "$name" -x 80 -y 26
   wait_until "[ \"\$(row 0)\" = \" ΚυματοΠλόκια - Eκτέλεση$(printf '%53s')[X]\" ]"
   text " 1"
