@@ -2,7 +2,6 @@
 // headless display and ends through the failure report.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +17,16 @@ std::vector<std::string> Lines(const std::string& text) {
   for (std::string line; std::getline(in, line);)
     lines.push_back(line);
   return lines;
+}
+
+// "Exception <kind> in module builtins_demo at " and an offset of 8 capital hexadecimal digits.
+bool IsFirstReportLine(const std::string& line, const std::string& kind) {
+  const std::string start = "Exception " + kind + " in module builtins_demo at ";
+  if (line.size() != start.size() + 9 || line.rfind(start, 0) != 0 || line.back() != '.') {
+    return false;
+  }
+  const std::string offset = line.substr(start.size(), 8);
+  return offset.find_first_not_of("0123456789ABCDEF") == std::string::npos;
 }
 
 struct FailingRow {
@@ -43,9 +52,7 @@ TEST(BuiltinsDemo, EachFailingRowShowsItsReportAndExitsWithOne) {
     const auto lines = Lines(run.out);
     ASSERT_GE(lines.size(), 4u) << run.out;
     EXPECT_EQ(lines[0], "message box: Application Error");
-    const std::regex first_line(std::string("Exception ") + row.kind +
-                                " in module builtins_demo at [0-9A-F]{8}\\.");
-    EXPECT_TRUE(std::regex_match(lines[1], first_line)) << lines[1];
+    EXPECT_TRUE(IsFirstReportLine(lines[1], row.kind)) << lines[1];
     EXPECT_EQ(lines[2], row.message);
     EXPECT_EQ(lines[3].rfind("caption: (Inactive ", 0), 0u) << lines[3];
   }
