@@ -49,6 +49,7 @@ class KeyDecoder {
   std::optional<Millis> Deadline() const;
   // The next decoded key, oldest first.
   std::optional<TtyKey> Next();
+  bool HasKeys() const { return !keys_.empty(); }
 
  private:
   enum class State { Ground, Escape, EscapeEscape, Csi, Ss3, LinuxFunction, MouseX10 };

@@ -59,7 +59,7 @@ void TtyDisplay::Create(std::string_view caption) {
 
   termios user_modes{};
   tcgetattr(input_fd_, &user_modes);
-  // Our own handlers come after ncurses' so that every signal takes the normal path out.
+  // ncurses gets descriptors of its own to wrap; the display keeps writing to `output_fd_`.
   FILE* out = fdopen(dup(output_fd_), "w");
   FILE* in = fdopen(dup(input_fd_), "r");
   screen_ = out == nullptr || in == nullptr ? nullptr : newterm(nullptr, out, in);
@@ -71,6 +71,7 @@ void TtyDisplay::Create(std::string_view caption) {
   noecho();
   nonl();
   def_prog_mode();
+  // After ncurses' own handlers, which would leave by _exit: every signal takes the normal path.
   signal_fd_ = InstallSignalPipe();
 
   caret_on_ = TerminfoString("cnorm");
@@ -219,10 +220,7 @@ std::optional<TtyDisplay::Input> TtyDisplay::NextInput(bool wait) {
       return input;
     }
     if (input_ended_) return Input{Input::Type::Close, {}};
-    if (!Pump(wait) && !wait) {
-      if (auto key = decoder_.Next()) continue;
-      return std::nullopt;
-    }
+    if (!Pump(wait) && !wait) return std::nullopt;
   }
 }
 
@@ -236,10 +234,13 @@ bool TtyDisplay::Pump(bool wait) {
   }
   std::array<pollfd, 2> watched = {pollfd{input_fd_, POLLIN, 0}, pollfd{signal_fd_, POLLIN, 0}};
   const int ready = poll(watched.data(), signal_fd_ >= 0 ? 2 : 1, timeout);
-  if (ready < 0) return errno == EINTR;
+  if (ready < 0) {
+    if (errno != EINTR) input_ended_ = true;  // nothing left to wait on
+    return true;
+  }
   if (ready == 0) {
     decoder_.Expire(Now());
-    return false;
+    return decoder_.HasKeys();
   }
   if ((watched[1].revents & POLLIN) != 0) {
     while (const auto signal_number = TakeSignal())
@@ -293,16 +294,16 @@ void TtyDisplay::Suspend() {
   if (!up_) return;
   Leave();
   StopProcess();
-  Enter(true);
+  Resume();
 }
 
-void TtyDisplay::Enter(bool resuming) {
+void TtyDisplay::Resume() {
   termios user_modes{};
   tcgetattr(input_fd_, &user_modes);
   ArmTerminalRestore(output_fd_, user_modes, undo_bytes_);
   up_ = true;
   reset_prog_mode();
-  if (resuming) WriteRaw(TerminfoString("smcup"));
+  WriteRaw(TerminfoString("smcup"));
   WriteRaw(enter_bytes_);
   caret_shown_ = true;
   ApplyCaret();

@@ -47,12 +47,13 @@ class TtyDisplay final : public Display {
 
   std::optional<Input> NextInput(bool wait);
   // Reads what the terminal and the signal pipe have; with `wait`, blocks until something comes
-  // or an Escape's deadline passes. False when nothing came.
+  // or an Escape's deadline passes. False when nothing came of it.
   bool Pump(bool wait);
   void OnSignal(int signal_number);
   void Suspend();
-  // Saves the user's modes and turns ours on; the window is then on the terminal.
-  void Enter(bool resuming);
+  // Back from a stop: saves the user's modes again, turns ours on and draws the window whole.
+  void Resume();
+  // The user's terminal as it was; the window stays in memory.
   void Leave();
   void Measure();
   void Render();
