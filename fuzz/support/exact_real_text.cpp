@@ -131,6 +131,11 @@ std::string ExactRealText(long double value) {
     whole = -shift < 64 && (significand & ((std::uint64_t{1} << -shift) - 1)) == 0;
   }
   const int decimals = whole ? 0 : 2;
+  // Below 2^-14 (under 10^-4) the first digit lies at 10^-5 or lower, 10^-4 at most after the
+  // 18-digit rounding, so nothing reaches the hundredths: the long expansion would change nothing.
+  if (!denormal_or_zero && bits.biased_exponent() - kExponentBias < -14) {
+    return negative ? "-0.00" : "0.00";
+  }
 
   // The 18-digit form as a whole number `scaled` times 10^(exponent - 17).
   Wide scaled = 0;

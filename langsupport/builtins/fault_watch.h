@@ -12,6 +12,14 @@
 #include "frame/fatal_error.h"
 #include "langsupport/extended_real.h"
 
+// A call the optimizer treats as opaque. Clang has no noipa; a function it may not inline, with
+// external linkage, already keeps its arguments computed before the call.
+#if defined(__clang__)
+#define TRILIZA_OPAQUE_CALL gnu::noinline
+#else
+#define TRILIZA_OPAQUE_CALL gnu::noipa
+#endif
+
 namespace triliza {
 
 class FaultWatch {
@@ -29,11 +37,11 @@ class FaultWatch {
   // flagged since the watch began; the location is the caller's code just after the call.
   // `value` is the result the check is about: as the argument of a call the optimizer cannot see
   // through, it is complete before the flags are read.
-  [[gnu::noipa]] void Check(long double value) const;
+  [[TRILIZA_OPAQUE_CALL]] void Check(long double value) const;
 
   // Ends the program with `kind` at the caller's code, for a fault found by a test of the
   // operands instead of by the flags.
-  [[noreturn, gnu::noipa]] void Fail(ErrorKind kind) const;
+  [[noreturn, TRILIZA_OPAQUE_CALL]] void Fail(ErrorKind kind) const;
 
  private:
   std::fenv_t caller_{};
