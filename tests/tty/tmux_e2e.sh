@@ -148,13 +148,19 @@ case_draw() {
   moves "1 1" "1 2" "1 3" "2 2" "2 1" "2 3" "3 2" "3 1" "3 3"
   wait_text "ΙΣΟΠΑΛΙΑ"
   wait_text "[ΟΛΟΚΛΗΡΩΣΗ ΕΚΤΕΛΕΣΗΣ]"
-  keys Enter
+  keys Escape  # a lone Escape is a typed character, and it is not held back
   expect_end 0
   finish
 }
 
+# Enter, Space and Escape each dismiss the report.
 case_failure_report() {
-  start failure 80 26 TERM=tmux-256color
+  local dismiss
+  for dismiss in Enter Space Escape; do failure_report "$dismiss"; done
+}
+
+failure_report() {
+  start "failure_$1" 80 26 TERM=tmux-256color
   names Ann Bob
   moves "x 1"
   wait_text "Application Error"
@@ -164,7 +170,10 @@ case_failure_report() {
     fail "first line of the report"
   expect_eq "$(flag cursor_flag)" 0 "caret hidden under the box"
   text q  # not a way to dismiss it
-  keys Enter
+  keys C-c
+  sleep 0.1
+  screen | grep -qF "Application Error" || fail "the box went away by itself"
+  keys "$1"
   wait_gone "Application Error"
   wait_text "(Inactive ΚυματοΠλόκια - Eκτέλεση)"
   expect_eq "$(flag pane_title)" "(Inactive ΚυματοΠλόκια - Eκτέλεση)" "terminal title"
@@ -299,6 +308,18 @@ case_sigterm() {
   finish
 }
 
+# An interrupt from outside counts as a break: the window stays, inactive.
+case_sigint() {
+  start sigint 80 26 TERM=tmux-256color
+  wait_text "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ"
+  kill -INT "$pid"
+  wait_text "(Inactive ΚυματοΠλόκια - Eκτέλεση)"
+  kill -INT "$pid"  # break checking is off now
+  keys F10
+  expect_end 255
+  finish
+}
+
 case_sigterm_inactive() {
   start sigterm_inactive 80 26 TERM=tmux-256color
   wait_text "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ"
@@ -394,7 +415,7 @@ case_refusals() {
 }
 
 all_cases=(win draw failure_report failure_clicks ctrl_c close_key resize_and_view suspend
-           sigterm sigterm_inactive hangup crash malformed_bytes refusals)
+           sigterm sigint sigterm_inactive hangup crash malformed_bytes refusals)
 tm start-server \; set -g exit-empty off 2>/dev/null
 for c in "${@:-${all_cases[@]}}"; do "case_$c"; done
 exit $failed
