@@ -1,8 +1,9 @@
 // A whole round, driven in-process from any key stream through the headless display. Besides the
 // display checks: after the k-th accepted move the board drawn at the top holds k - k/2 cells "Ο"
 // and k/2 cells "Χ", one cell more than the board before; play stops at the first completed line,
-// so at most one player ever wins; the round's end matches its board; and the run ends with 0, 1
-// or 255, with a failure report exactly when it ends with 1.
+// so at most one player ever wins; each prompt names the player whose turn it is, the same name
+// every time; the round's end matches its board and a winner line names the mover; and the run
+// ends with 0, 1 or 255, with a failure report exactly when it ends with 1.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -126,6 +127,46 @@ class RoundWatcher final : public Display {
             "k - k/2 cells 'Ο' and k/2 cells 'Χ' after k moves");
     Require(!HasLine(cells, mover == kO ? kX : kO), "only the mover can complete a line");
     board_ = cells;
+    ReadBelowBoard();
+  }
+
+  // What follows a board at the first key wait after it: the next mover's prompt, or the result.
+  // Names are taken from the prompts and must stay the same for each player.
+  void ReadBelowBoard() {
+    std::string below;
+    for (int row = 7; row < kScreenRows; ++row)
+      below += inner_.row_text(row);
+    const std::string prompt_start = std::string(texts::kThePlayer.view()) + " ";
+    const std::string prompt_end = " " + std::string(texts::kChoosesCell.view()) + " ";
+    const std::string round_over = Padded(std::string(texts::kRoundOver.view()) + " ");
+    const bool first_player_moved = moves_ % 2 == 1;
+    if (below.starts_with(prompt_start)) {
+      Require(!won() && moves_ < 9, "a prompt follows only while play goes on");
+      // Only blanks follow the prompt, so its last end marker is the real one.
+      const std::size_t end = below.rfind(prompt_end);
+      Require(end != std::string::npos && end >= prompt_start.size(), "a prompt's layout");
+      KnowName(first_player_moved ? 1 : 0,
+               below.substr(prompt_start.size(), end - prompt_start.size()));
+    } else if (below.starts_with(round_over)) {
+      Require(won(), "the end of the round is announced after a win");
+      const std::string winner_is = std::string(texts::kWinnerIs.view()) + " ";
+      const std::string rest = below.substr(round_over.size());
+      Require(rest.starts_with(winner_is), "the winner line follows");
+      const std::string& name = names_[first_player_moved ? 0 : 1];
+      if (!name.empty()) {
+        Require(rest.substr(winner_is.size()).starts_with(name + " "), "the winner is the mover");
+      }
+    } else {
+      Require(!won() && moves_ == 9, "a draw is announced only after nine moves");
+      Require(below.starts_with(Padded(std::string(texts::kDraw.view()) + " ")), "a draw's line");
+    }
+  }
+
+  void KnowName(int player, const std::string& name) {
+    auto& known = names_[static_cast<std::size_t>(player)];
+    // An empty entry stands for a name not yet seen; an empty name is seen again as empty.
+    if (!known.empty()) Require(known == name, "a player's name stays the same");
+    known = name;
   }
 
   int moves() const { return moves_; }
@@ -145,6 +186,7 @@ class RoundWatcher final : public Display {
   bool first_draw_done_ = false;
   bool board_pending_ = false;
   int moves_ = 0;
+  std::array<std::string, 2> names_;
   Cells board_ = {kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty};
 };
 
