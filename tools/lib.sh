@@ -5,7 +5,7 @@ TRILIZA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Debian packages that building, testing and benchmarking need.
 TRILIZA_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-                  libncurses-dev ncurses-bin tmux clang libclang-rt-14-dev time python3)
+                  libncurses-dev ncurses-bin tmux locales clang libclang-rt-14-dev time python3)
 
 # Installs what is missing when run as root; otherwise prints the line to run and stops.
 ensure_packages() {

@@ -7,7 +7,7 @@ set -u
 binary=$(realpath "$1")
 shift
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib.sh"
-command -v tmux >/dev/null || ensure_packages tmux
+ensure_packages tmux locales  # from the project's package list, when missing
 
 work=$(mktemp -d)
 socket="triliza-e2e-$$-$RANDOM"
@@ -386,6 +386,28 @@ case_malformed_bytes() {
   finish
 }
 
+# A locale whose character set is ISO-8859-7: typed bytes are decoded from it and the window is
+# drawn in it (tmux itself reads UTF-8, so the pane's output is checked as bytes).
+case_iso_8859_7() {
+  local locales=$work/locales
+  mkdir -p "$locales"
+  name=iso_8859_7
+  if ! localedef -i el_GR -f ISO-8859-7 "$locales/el_GR.ISO-8859-7" 2>/dev/null; then
+    fail "localedef could not make el_GR.ISO-8859-7"
+    finish
+    return
+  fi
+  start iso_8859_7 80 26 TERM=tmux-256color "LOCPATH=$locales" LC_ALL=el_GR.ISO-8859-7
+  : > "$dir/out"
+  tm pipe-pane -o -t "$name" "cat >> '$dir/out'"
+  bytes b6 d7 ef 0d  # "Άχο" and Enter, typed ahead
+  # "Άχο ΘΑ" as ISO-8859-7 in the line that names the player.
+  wait_until "LC_ALL=C grep -q \$'\\xb6\\xd7\\xef \\xc8\\xc1' '$dir/out'"
+  keys F10
+  expect_end 255
+  finish
+}
+
 # The checks at start-up: one line naming the reason and the alternative, exit code 2.
 case_refusals() {
   name=refusals
@@ -415,7 +437,7 @@ case_refusals() {
 }
 
 all_cases=(win draw failure_report failure_clicks ctrl_c close_key resize_and_view suspend
-           sigterm sigint sigterm_inactive hangup crash malformed_bytes refusals)
+           sigterm sigint sigterm_inactive hangup crash malformed_bytes iso_8859_7 refusals)
 tm start-server \; set -g exit-empty off 2>/dev/null
 for c in "${@:-${all_cases[@]}}"; do "case_$c"; done
 exit $failed
