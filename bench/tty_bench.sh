@@ -57,6 +57,7 @@ wait_until settled
 start_ns=$(cpu_ns "$pid")
 sleep 10
 end_ns=$(cpu_ns "$pid")
+echo "CPU from start-up to the first prompt: $((start_ns / 1000)) us"
 echo "CPU while waiting 10 s at a prompt: $(((end_ns - start_ns) / 1000)) us"
 
 before=$(bytes_out)
