@@ -64,6 +64,9 @@ void TtyDisplay::Create(std::string_view caption) {
   FILE* in = fdopen(dup(input_fd_), "r");
   screen_ = out == nullptr || in == nullptr ? nullptr : newterm(nullptr, out, in);
   if (screen_ == nullptr) {
+    constexpr std::string_view kNoWindow = "triliza: the terminal could not be started\n";
+    [[maybe_unused]] const ssize_t ignored =
+        write(STDERR_FILENO, kNoWindow.data(), kNoWindow.size());
     input_ended_ = true;  // no window: the run ends as if the user closed it
     return;
   }
