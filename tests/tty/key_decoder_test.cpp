@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace triliza {
+
+// Readable failures: the key's kind and its fields.
+void PrintTo(const TtyKey& key, std::ostream* out) {
+  *out << "{type " << static_cast<int>(key.type) << ", char " << static_cast<int>(key.character)
+       << ", view " << static_cast<int>(key.view_key) << ", at " << key.row << ',' << key.column
+       << '}';
+}
+
 namespace {
 
 using Millis = KeyDecoder::Millis;
@@ -195,6 +204,14 @@ TEST(KeyDecoder, OtherEncodingsThatHoldGreek) {
               "a",
               {View(ViewKey::Left), Char('a')}}},
             "ISO-8859-7");
+  // A multi-byte encoding: a character waits for its second byte, and a cut one types "?".
+  ExpectAll({{"\xA6\xB6", {Char(0xD7)}},  // Χ in EUC-JP
+             {"\xA6"
+              "A",
+              {Char('?'), Char('A')}},
+             {"\xA6", {Char('?')}},
+             {"\xA6\x1B[C", {Char('?'), View(ViewKey::Right)}}},
+            "EUC-JP");
   EXPECT_EQ(MakeCharDecoder("NO-SUCH-CHARSET"), nullptr);
 }
 
