@@ -169,6 +169,14 @@ failure_report() {
   screen | grep -q "Exception EInOutError in module triliza at [0-9A-F]\{8\}\." ||
     fail "first line of the report"
   expect_eq "$(flag cursor_flag)" 0 "caret hidden under the box"
+  if [ "$1" = Space ]; then
+    # Resized under the box: it is drawn again at once, its long line wrapped.
+    tm resize-window -t "$name" -x 30 -y 12
+    wait_until "screen | grep -q '^ *| Exception EInOutError in *|'"
+    wait_text "[ OK ]"
+    tm resize-window -t "$name" -x 80 -y 26
+    wait_until "screen | grep -q '| Exception EInOutError in module'"
+  fi
   text q  # not a way to dismiss it
   keys C-c
   sleep 0.1
@@ -209,6 +217,7 @@ case_ctrl_c() {
   wait_text "ΕΠΙΛΕΓΕΙ ΘΕΣΗ"
   keys C-c
   wait_text "(Inactive ΚυματοΠλόκια - Eκτέλεση)"
+  expect_eq "$(flag cursor_flag)" 0 "caret of an inactive window"
   keys C-c  # break checking is off now
   line "1 1"
   sleep 0.1
