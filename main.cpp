@@ -3,7 +3,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include "game/play_round.h"
 #include "platform/headless_display.h"
 #include "platform/key_source.h"
+#include "platform/text_sink.h"
 #include "platform/tty/tty_checks.h"
 #include "platform/tty/tty_display.h"
 
@@ -27,27 +27,31 @@ void ProgramBlock(triliza::Terminal& terminal) {
   terminal.TermClose();
 }
 
+// Plain C output: the program never needs the C++ streams, which cost start-up time.
 void PrintHelp() {
-  std::cout << "Usage: triliza [--display=tty|headless]\n"
-               "A round of tic-tac-toe in Greek for two players at one keyboard.\n"
-               "\n"
-               "  --display=tty       show the window in this text terminal\n"
-               "  --display=headless  read keys from standard input (UTF-8) and write the\n"
-               "                      window's last state to standard output\n"
-               "  --help              show this help and exit\n"
-               "  --version           show the version and exit\n"
-               "\n"
-               "Without --display, the text terminal is used when standard input and output\n"
-               "are terminals, and the headless display otherwise.\n"
-               "Exit codes: 0 after the round, 1 after a failure report, 255 after Ctrl-C or\n"
-               "closing the window, 2 for a bad command line.\n";
+  std::fputs(
+      "Usage: triliza [--display=tty|headless]\n"
+      "A round of tic-tac-toe in Greek for two players at one keyboard.\n"
+      "\n"
+      "  --display=tty       show the window in this text terminal\n"
+      "  --display=headless  read keys from standard input (UTF-8) and write the\n"
+      "                      window's last state to standard output\n"
+      "  --help              show this help and exit\n"
+      "  --version           show the version and exit\n"
+      "\n"
+      "Without --display, the text terminal is used when standard input and output\n"
+      "are terminals, and the headless display otherwise.\n"
+      "Exit codes: 0 after the round, 1 after a failure report, 255 after Ctrl-C or\n"
+      "closing the window, 2 for a bad command line.\n",
+      stdout);
 }
 
 int RunHeadless() {
   // A reader that went away must not end the run before its exit code is known.
   std::signal(SIGPIPE, SIG_IGN);
   triliza::FdKeySource keys(STDIN_FILENO);
-  triliza::HeadlessDisplay display(keys, std::cout);
+  triliza::FdTextSink out(STDOUT_FILENO);
+  triliza::HeadlessDisplay display(keys, out);
   const int exit_code = triliza::RunProgram(display, ProgramBlock);
   display.WriteWindow();
   return exit_code;
@@ -59,8 +63,9 @@ int RunTty() {
   const std::string codeset = triliza::PrepareLocale();
   const auto facts = triliza::ProbeTty(STDIN_FILENO, STDOUT_FILENO, codeset);
   if (const auto reason = triliza::RefusalReason(facts)) {
-    std::cerr << "triliza: cannot show the window here: " << *reason
-              << "; use --display=headless instead\n";
+    std::fprintf(stderr,
+                 "triliza: cannot show the window here: %s; use --display=headless instead\n",
+                 reason->c_str());
     return kExitUsage;
   }
   std::signal(SIGPIPE, SIG_IGN);
@@ -79,7 +84,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (argument == "--version") {
-      std::cout << "triliza " << TRILIZA_VERSION << '\n';
+      std::fputs("triliza " TRILIZA_VERSION "\n", stdout);
       return 0;
     }
     if (argument == "--display=tty") {
@@ -87,7 +92,7 @@ int main(int argc, char** argv) {
     } else if (argument == "--display=headless") {
       choice = DisplayChoice::Headless;
     } else {
-      std::cerr << "triliza: unknown argument '" << argument << "' (try --help)\n";
+      std::fprintf(stderr, "triliza: unknown argument '%s' (try --help)\n", argv[i]);
       return kExitUsage;
     }
   }

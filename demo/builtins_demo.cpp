@@ -5,8 +5,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +16,7 @@
 #include "langsupport/print_line.h"
 #include "platform/headless_display.h"
 #include "platform/key_source.h"
+#include "platform/text_sink.h"
 #include "text/host_text.h"
 
 namespace {
@@ -112,28 +113,31 @@ void ProgramBlock(triliza::Terminal& terminal) {
   terminal.TermClose();
 }
 
-void PrintUsage(std::ostream& out) {
-  out << "Usage: builtins_demo tangent X | naturallog X | power X Y | fileexists NAME\n"
-         "Calls the built-in and shows the headless window: the call, then its result, or the\n"
-         "failure report. Keys come from standard input, as for triliza --display=headless.\n"
-         "Exit codes: 0 after the result, 1 after a failure report, 2 for a bad command line.\n";
+void PrintUsage(std::FILE* out) {
+  std::fputs(
+      "Usage: builtins_demo tangent X | naturallog X | power X Y | fileexists NAME\n"
+      "Calls the built-in and shows the headless window: the call, then its result, or the\n"
+      "failure report. Keys come from standard input, as for triliza --display=headless.\n"
+      "Exit codes: 0 after the result, 1 after a failure report, 2 for a bad command line.\n",
+      out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    PrintUsage(std::cout);
+    PrintUsage(stdout);
     return 0;
   }
   const auto call = ParseCall(argc, argv);
   if (!call) {
-    PrintUsage(std::cerr);
+    PrintUsage(stderr);
     return kExitUsage;
   }
   the_call = *call;
   triliza::FdKeySource keys(STDIN_FILENO);
-  triliza::HeadlessDisplay display(keys, std::cout);
+  triliza::FdTextSink out(STDOUT_FILENO);
+  triliza::HeadlessDisplay display(keys, out);
   const int exit_code = triliza::RunProgram(display, ProgramBlock);
   display.WriteWindow();
   return exit_code;

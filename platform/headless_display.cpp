@@ -21,14 +21,14 @@ void HeadlessDisplay::DrawRow(int row, const ScreenRow& cells) {
 }
 
 void HeadlessDisplay::ShowMessageBox(std::string_view title, std::string_view text) {
-  out_ << "message box: " << Cp1253ToUtf8(title) << '\n';
+  std::string lines = "message box: " + Cp1253ToUtf8(title) + '\n';
   for (;;) {
     const std::size_t end = text.find("\r\n");
-    out_ << Cp1253ToUtf8(text.substr(0, end)) << '\n';
+    lines += Cp1253ToUtf8(text.substr(0, end)) + '\n';
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 2);
   }
-  out_.flush();
+  out_.Write(lines);
 }
 
 std::optional<std::uint8_t> HeadlessDisplay::NextTypedByte() {
@@ -65,17 +65,17 @@ std::optional<WindowEvent> HeadlessDisplay::NextEvent(bool wait) {
 
 void HeadlessDisplay::WriteWindow() const {
   if (!created_) {
-    out_ << "no window\n";
-  } else {
-    out_ << "caption: " << Cp1253ToUtf8(caption_) << '\n';
-    out_ << "cursor: " << cursor_.row << ' ' << cursor_.column << '\n';
-    for (const auto& row : rows_) {
-      std::string_view cells(reinterpret_cast<const char*>(row.data()), row.size());
-      const std::size_t last = cells.find_last_not_of(' ');
-      out_ << Cp1253ToUtf8(last == std::string_view::npos ? "" : cells.substr(0, last + 1)) << '\n';
-    }
+    out_.Write("no window\n");
+    return;
   }
-  out_.flush();
+  std::string window = "caption: " + Cp1253ToUtf8(caption_) + '\n';
+  window += "cursor: " + std::to_string(cursor_.row) + ' ' + std::to_string(cursor_.column) + '\n';
+  for (const auto& row : rows_) {
+    const std::string_view cells(reinterpret_cast<const char*>(row.data()), row.size());
+    const std::size_t last = cells.find_last_not_of(' ');
+    window += Cp1253ToUtf8(last == std::string_view::npos ? "" : cells.substr(0, last + 1)) + '\n';
+  }
+  out_.Write(window);
 }
 
 }  // namespace triliza

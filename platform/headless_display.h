@@ -3,18 +3,18 @@
 #pragma once
 
 #include <deque>
-#include <ostream>
 #include <string>
 
 #include "platform/display.h"
 #include "platform/key_source.h"
+#include "platform/text_sink.h"
 #include "text/utf8_decoder.h"
 
 namespace triliza {
 
 class HeadlessDisplay final : public Display {
  public:
-  HeadlessDisplay(KeySource& keys, std::ostream& out) : keys_(keys), out_(out) {}
+  HeadlessDisplay(KeySource& keys, TextSink& out) : keys_(keys), out_(out) {}
 
   void Create(std::string_view caption) override;
   void SetCaption(std::string_view caption) override { caption_ = caption; }
@@ -36,7 +36,7 @@ class HeadlessDisplay final : public Display {
   std::optional<std::uint8_t> NextTypedByte();
 
   KeySource& keys_;
-  std::ostream& out_;
+  TextSink& out_;
   Utf8Decoder decoder_;
   std::deque<char32_t> decoded_;
   bool input_ended_ = false;

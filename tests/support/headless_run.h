@@ -1,7 +1,6 @@
 // Runs a program block in-process on the headless display with scripted keys.
 #pragma once
 
-#include <sstream>
 #include <string>
 
 #include "frame/program.h"
@@ -17,11 +16,11 @@ struct HeadlessRun {
 
 inline HeadlessRun RunHeadless(const ProgramBlock& block, std::string keys) {
   StringKeySource source(std::move(keys));
-  std::ostringstream out;
+  StringTextSink out;
   HeadlessDisplay display(source, out);
   const int exit_code = RunProgram(display, block);
   display.WriteWindow();
-  return {exit_code, out.str()};
+  return {exit_code, out.text()};
 }
 
 }  // namespace triliza::testing

@@ -1,0 +1,36 @@
+// Where a display writes its text: a file descriptor, or memory for tests and in-process runs.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace triliza {
+
+class TextSink {
+ public:
+  virtual ~TextSink() = default;
+  virtual void Write(std::string_view text) = 0;
+};
+
+// Writes everything it is given; once the descriptor fails (a reader that went away), the rest
+// is dropped, so the run still ends with its own exit code.
+class FdTextSink final : public TextSink {
+ public:
+  explicit FdTextSink(int fd) : fd_(fd) {}
+  void Write(std::string_view text) override;
+
+ private:
+  int fd_;
+  bool failed_ = false;
+};
+
+class StringTextSink final : public TextSink {
+ public:
+  void Write(std::string_view text) override { text_.append(text); }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace triliza
