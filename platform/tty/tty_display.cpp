@@ -13,6 +13,7 @@
 #include <climits>
 #include <csignal>
 #include <cwchar>
+#include <utility>
 #include <vector>
 
 #include "platform/tty/signal_pipe.h"
@@ -271,6 +272,8 @@ void TtyDisplay::OnSignal(int signal_number) {
       signalled_.push_back({Input::Type::Resize, {}});
       return;
     case SIGCONT:
+      // After a stop of our own the window is back already.
+      if (std::exchange(resumed_, false)) return;
       // A stop from outside: the shell may have changed the modes and the screen meanwhile.
       if (up_) {
         reset_prog_mode();
@@ -298,6 +301,7 @@ void TtyDisplay::Suspend() {
   Leave();
   StopProcess();
   Resume();
+  resumed_ = true;
 }
 
 void TtyDisplay::Resume() {

@@ -77,6 +77,7 @@ class TtyDisplay final : public Display {
   screen* screen_ = nullptr;
   bool up_ = false;           // our modes are on and the window is on the terminal
   bool input_ended_ = false;  // the terminal went away
+  bool resumed_ = false;      // back from our own stop; its SIGCONT is still to come
   std::deque<Input> signalled_;
 
   // What the terminal can do, from terminfo.
