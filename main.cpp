@@ -33,7 +33,8 @@ void PrintHelp() {
       "Usage: triliza [--display=tty|headless]\n"
       "A round of tic-tac-toe in Greek for two players at one keyboard.\n"
       "\n"
-      "  --display=tty       show the window in this text terminal\n"
+      "  --display=tty       show the window in this text terminal; F10 or a click\n"
+      "                      on its [X] closes it, Ctrl-Z suspends the game\n"
       "  --display=headless  read keys from standard input (UTF-8) and write the\n"
       "                      window's last state to standard output\n"
       "  --help              show this help and exit\n"
@@ -42,7 +43,8 @@ void PrintHelp() {
       "Without --display, the text terminal is used when standard input and output\n"
       "are terminals, and the headless display otherwise.\n"
       "Exit codes: 0 after the round, 1 after a failure report, 255 after Ctrl-C or\n"
-      "closing the window, 2 for a bad command line.\n",
+      "closing the window, 2 for a bad command line or a terminal that cannot show\n"
+      "the window.\n",
       stdout);
 }
 
