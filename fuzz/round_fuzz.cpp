@@ -213,7 +213,7 @@ void CheckHeadlessOutput(const std::string& output, const ObservingDisplay& disp
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   StringKeySource keys(std::string(reinterpret_cast<const char*>(data), size));
-  std::ostringstream out;
+  StringTextSink out;
   HeadlessDisplay headless(keys, out);
   ObservingDisplay observer(headless);
   RoundWatcher watcher(observer);
@@ -250,6 +250,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(observer.row_text(observer.cursor().row).substr(0, 79) == texts::kBanner.view(),
             "the banner ends the round");
   }
-  if (observer.created()) CheckHeadlessOutput(out.str(), observer);
+  if (observer.created()) CheckHeadlessOutput(out.text(), observer);
   return 0;
 }

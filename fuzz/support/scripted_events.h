@@ -1,7 +1,8 @@
 // A display whose window events come from a fuzz input. A byte is a typed character; with view
-// events switched on, 0xFF and the byte after it stand for a view key, a repaint or a new visible
-// size, and such events also arrive while output is processed. The end of the input closes the
-// window. Every typed character is also kept for a model of the terminal to read.
+// events switched on, 0xFF and the byte after it stand for a view key, a repaint, a new visible
+// size, Ctrl-Break or the user closing the window, and such events also arrive while output is
+// processed. The end of the input closes the window. Every typed character is also kept for a
+// model of the terminal to read.
 #pragma once
 
 #include <deque>
@@ -34,20 +35,30 @@ class ScriptedEvents final : public Display {
   ViewSize VisibleSize() const override { return size_; }
 
   std::deque<std::uint8_t> typed;
+  // A break or a close was handed out: the terminal has stopped, whatever a model would do.
+  bool stop_event = false;
 
  private:
   static constexpr std::uint8_t kEscape = 0xFF;
   static constexpr int kViewKeys = 12;
+  static constexpr int kRepaint = kViewKeys;
+  static constexpr int kResize = kViewKeys + 1;
+  static constexpr int kBreak = kViewKeys + 2;
+  static constexpr int kClose = kViewKeys + 3;
 
   std::optional<WindowEvent> ViewEvent() {
     if (!view_events_ || input_.Peek() != kEscape || !input_.Peek(1)) return std::nullopt;
     const int which = *input_.Peek(1);
-    if (which > kViewKeys + 1) return std::nullopt;
+    if (which > kClose) return std::nullopt;
     input_.Take(2);
     if (which < kViewKeys) {
       return WindowEvent{WindowEvent::Type::ViewKey, 0, static_cast<ViewKey>(which)};
     }
-    if (which == kViewKeys) return WindowEvent{WindowEvent::Type::Repaint};
+    if (which == kRepaint) return WindowEvent{WindowEvent::Type::Repaint};
+    if (which == kBreak || which == kClose) {
+      stop_event = true;
+      return WindowEvent{which == kBreak ? WindowEvent::Type::Break : WindowEvent::Type::Close};
+    }
     // Sizes beyond the screen's come too: the terminal holds them to it.
     size_.columns = input_.NextOrZero() % 100;
     size_.rows = input_.NextOrZero() % 40;

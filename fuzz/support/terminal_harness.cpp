@@ -27,6 +27,10 @@ bool TerminalHarness::Step(RealStep real, ModelStep model) {
     Require(stop.exit_code == kExitBreak, "a stop while running ends with 255");
     real_stopped = true;
   }
+  if (events_.stop_event) {
+    Require(real_stopped, "Ctrl-Break and closing the window stop the terminal at once");
+    return false;
+  }
   try {
     model();
   } catch (const ReferenceStop&) {
