@@ -197,16 +197,18 @@ bool ScreenHolds(const ObservingDisplay& display, std::string_view row_text) {
   return false;
 }
 
-// The headless display's report ends with the 25 rows as last drawn, trailing spaces removed.
+// The headless display's report ends with the cursor and the 25 rows as last drawn, trailing
+// spaces removed.
 void CheckHeadlessOutput(const std::string& output, const ObservingDisplay& display) {
-  std::string expected;
+  std::string expected = "cursor: " + std::to_string(display.cursor().row) + " " +
+                         std::to_string(display.cursor().column) + "\n";
   for (int row = 0; row < kScreenRows; ++row) {
     const std::string_view cells = display.row_text(row);
     const std::size_t last = cells.find_last_not_of(' ');
     expected += Cp1253ToUtf8(last == std::string_view::npos ? "" : cells.substr(0, last + 1));
     expected += '\n';
   }
-  Require(output.ends_with(expected), "the headless display writes the rows last drawn");
+  Require(output.ends_with(expected), "the headless display writes the cursor and rows last drawn");
 }
 
 }  // namespace
@@ -250,6 +252,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(observer.row_text(observer.cursor().row).substr(0, 79) == texts::kBanner.view(),
             "the banner ends the round");
   }
-  if (observer.created()) CheckHeadlessOutput(out.text(), observer);
+  if (observer.created()) {
+    CheckHeadlessOutput(out.text(), observer);
+    // A failure leaves the window inactive; the normal end closes it under the round's title.
+    const std::string title = Cp1253ToUtf8(texts::kTitle);
+    if (exit_code == kExitFailure) {
+      Require(out.text().find("\ncaption: (Inactive " + title + ")\n") != std::string::npos,
+              "a failure leaves the window inactive");
+    }
+    if (exit_code == kExitNormal) {
+      Require(out.text().starts_with("caption: " + title + "\n"), "the round's caption");
+    }
+  }
   return 0;
 }
