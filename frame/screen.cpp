@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "text/control_bytes.h"
+
 namespace triliza {
 
 namespace {
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kBell = 7;
-constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kBlank = ' ';
 }  // namespace
 
@@ -23,7 +22,7 @@ bool Screen::Write(std::uint8_t byte) {
     rows_[static_cast<std::size_t>(cursor_.row)][static_cast<std::size_t>(cursor_.column)] = byte;
     dirty_.set(static_cast<std::size_t>(cursor_.row));
     if (++cursor_.column == kScreenColumns) NewLine();
-  } else if (byte == kCarriageReturn) {
+  } else if (byte == kEnter) {
     NewLine();
   } else if (byte == kBackspace) {
     if (cursor_.column > 0) {

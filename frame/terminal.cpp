@@ -4,15 +4,12 @@
 #include "frame/integer_token.h"
 #include "frame/io_result.h"
 #include "frame/program_stop.h"
+#include "text/control_bytes.h"
 
 namespace triliza {
 
 namespace {
 
-constexpr std::uint8_t kCtrlC = 3;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kEnter = 13;
 constexpr int kBadNumericInput = 106;
 
 // Hides the caret however the key wait ends, a stop included, unless the window took it away

@@ -1,13 +1,9 @@
 #include "platform/headless_display.h"
 
+#include "text/control_bytes.h"
 #include "text/cp1253.h"
 
 namespace triliza {
-
-namespace {
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kEnter = 13;
-}  // namespace
 
 void HeadlessDisplay::Create(std::string_view caption) {
   created_ = true;

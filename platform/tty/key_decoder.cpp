@@ -4,18 +4,13 @@
 #include <charconv>
 #include <string_view>
 
+#include "text/control_bytes.h"
 #include "text/utf8_decoder.h"
 
 namespace triliza {
 
 namespace {
 
-constexpr std::uint8_t kEscape = 27;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kCtrlZ = 26;
-constexpr std::uint8_t kDelete = 127;
 constexpr std::size_t kMaxParams = 32;
 
 enum class Key { Up, Down, Left, Right, Home, End, PageUp, PageDown, F4, F10, Typed };

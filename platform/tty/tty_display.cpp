@@ -20,14 +20,13 @@
 #include "platform/tty/terminal_restore.h"
 #include "platform/tty/terminfo.h"
 #include "platform/tty/window_layout.h"
+#include "text/control_bytes.h"
 #include "text/cp1253.h"
 
 namespace triliza {
 
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEscape = 27;
 constexpr std::uint8_t kSpace = 32;
 
 constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
