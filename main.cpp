@@ -9,7 +9,7 @@
 
 #include "frame/program.h"
 #include "game/play_round.h"
-#include "platform/headless_display.h"
+#include "platform/headless_program.h"
 #include "platform/key_source.h"
 #include "platform/text_sink.h"
 #include "platform/tty/tty_checks.h"
@@ -53,10 +53,7 @@ int RunHeadless() {
   std::signal(SIGPIPE, SIG_IGN);
   triliza::FdKeySource keys(STDIN_FILENO);
   triliza::FdTextSink out(STDOUT_FILENO);
-  triliza::HeadlessDisplay display(keys, out);
-  const int exit_code = triliza::RunProgram(display, ProgramBlock);
-  display.WriteWindow();
-  return exit_code;
+  return triliza::RunHeadlessProgram(ProgramBlock, keys, out);
 }
 
 // The window in this text terminal; refused before anything is drawn when the terminal cannot

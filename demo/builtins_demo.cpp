@@ -14,7 +14,7 @@
 #include "frame/program.h"
 #include "langsupport/builtins.h"
 #include "langsupport/print_line.h"
-#include "platform/headless_display.h"
+#include "platform/headless_program.h"
 #include "platform/key_source.h"
 #include "platform/text_sink.h"
 #include "text/host_text.h"
@@ -137,8 +137,5 @@ int main(int argc, char** argv) {
   the_call = *call;
   triliza::FdKeySource keys(STDIN_FILENO);
   triliza::FdTextSink out(STDOUT_FILENO);
-  triliza::HeadlessDisplay display(keys, out);
-  const int exit_code = triliza::RunProgram(display, ProgramBlock);
-  display.WriteWindow();
-  return exit_code;
+  return triliza::RunHeadlessProgram(ProgramBlock, keys, out);
 }

@@ -3,9 +3,7 @@
 
 #include <string>
 
-#include "frame/program.h"
-#include "platform/headless_display.h"
-#include "platform/key_source.h"
+#include "platform/headless_program.h"
 
 namespace triliza::testing {
 
@@ -17,9 +15,7 @@ struct HeadlessRun {
 inline HeadlessRun RunHeadless(const ProgramBlock& block, std::string keys) {
   StringKeySource source(std::move(keys));
   StringTextSink out;
-  HeadlessDisplay display(source, out);
-  const int exit_code = RunProgram(display, block);
-  display.WriteWindow();
+  const int exit_code = RunHeadlessProgram(block, source, out);
   return {exit_code, out.text()};
 }
 

@@ -1,0 +1,14 @@
+#include "platform/headless_program.h"
+
+#include "platform/headless_display.h"
+
+namespace triliza {
+
+int RunHeadlessProgram(const ProgramBlock& block, KeySource& keys, TextSink& out) {
+  HeadlessDisplay display(keys, out);
+  const int exit_code = RunProgram(display, block);
+  display.WriteWindow();
+  return exit_code;
+}
+
+}  // namespace triliza

@@ -1,0 +1,14 @@
+// A whole run on the headless display, as a scripted program or test wants it.
+#pragma once
+
+#include "frame/program.h"
+#include "platform/key_source.h"
+#include "platform/text_sink.h"
+
+namespace triliza {
+
+// Runs the block with keys from `keys`; any failure report, then the window as last shown, go to
+// `out`. Returns the run's exit code.
+int RunHeadlessProgram(const ProgramBlock& block, KeySource& keys, TextSink& out);
+
+}  // namespace triliza
