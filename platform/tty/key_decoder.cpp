@@ -166,8 +166,10 @@ void KeyDecoder::Feed(std::uint8_t byte, Millis now) {
       Ss3Byte(byte);
       return;
     case State::LinuxFunction:
+      // F1..F5: no meaning here; an Alt that came with one ends with it.
       state_ = State::Ground;
-      return;  // F1..F5: no meaning here
+      alt_ = false;
+      return;
     case State::MouseX10:
       MouseX10Byte(byte);
       return;
