@@ -4,6 +4,7 @@
 // rows and the cursor as last drawn.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -106,10 +107,8 @@ class ObservingDisplay final : public Display {
   // The size the terminal works with: the display's, held to the screen.
   ViewSize Visible() const {
     ViewSize size = inner_.VisibleSize();
-    size.columns = size.columns < 1                ? 1
-                   : size.columns > kScreenColumns ? kScreenColumns
-                                                   : size.columns;
-    size.rows = size.rows < 1 ? 1 : size.rows > kScreenRows ? kScreenRows : size.rows;
+    size.columns = std::clamp(size.columns, 1, kScreenColumns);
+    size.rows = std::clamp(size.rows, 1, kScreenRows);
     return size;
   }
 
