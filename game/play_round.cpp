@@ -57,33 +57,36 @@ void DrawBoard(Terminal& terminal, const Board& board) {
   terminal.CheckIO();
 }
 
+// The names phase for one player: the prompt, the name, the introduction with the player's
+// symbol, and the 50-hyphen line.
+ShortString AskName(Terminal& terminal, const ShortString& prompt, const ShortString& uses_symbol) {
+  Print(terminal, {StringItem(prompt)});
+  terminal.CheckIO();
+  const ShortString name = terminal.TermRead();
+  terminal.TermReadLn();
+  terminal.CheckIO();
+  Print(terminal, {StringItem(kThePlayer), StringItem(name), StringItem(uses_symbol)});
+  terminal.CheckIO();
+  Print(terminal, {StringItem(kRule)});
+  terminal.CheckIO();
+  return name;
+}
+
+void AnnounceWinner(Terminal& terminal, const ShortString& name) {
+  Print(terminal, {StringItem(kRoundOver)});
+  terminal.CheckIO();
+  Print(terminal, {StringItem(kWinnerIs), StringItem(name)});
+  terminal.CheckIO();
+}
+
 }  // namespace
 
 void PlayRound(Terminal& terminal) {
   RoundState round;
 
   terminal.TermSetTitle(kTitle);
-  Print(terminal, {StringItem(kAskPlayer1Name)});
-  terminal.CheckIO();
-  round.Player1Name = terminal.TermRead();
-  terminal.TermReadLn();
-  terminal.CheckIO();
-  Print(terminal,
-        {StringItem(kThePlayer), StringItem(round.Player1Name), StringItem(kUsesSymbolO)});
-  terminal.CheckIO();
-  Print(terminal, {StringItem(kRule)});
-  terminal.CheckIO();
-
-  Print(terminal, {StringItem(kAskPlayer2Name)});
-  terminal.CheckIO();
-  round.Player2Name = terminal.TermRead();
-  terminal.TermReadLn();
-  terminal.CheckIO();
-  Print(terminal,
-        {StringItem(kThePlayer), StringItem(round.Player2Name), StringItem(kUsesSymbolX)});
-  terminal.CheckIO();
-  Print(terminal, {StringItem(kRule)});
-  terminal.CheckIO();
+  round.Player1Name = AskName(terminal, kAskPlayer1Name, kUsesSymbolO);
+  round.Player2Name = AskName(terminal, kAskPlayer2Name, kUsesSymbolX);
 
   round.Turn = 1;
   round.Player1Won = false;
@@ -119,16 +122,11 @@ void PlayRound(Terminal& terminal) {
     ++round.Turn;
   } while (!(round.Player1Won || round.Player2Won || round.Turn == 10));
 
+  // The first player's flag is looked at first.
   if (round.Player1Won) {
-    Print(terminal, {StringItem(kRoundOver)});
-    terminal.CheckIO();
-    Print(terminal, {StringItem(kWinnerIs), StringItem(round.Player1Name)});
-    terminal.CheckIO();
+    AnnounceWinner(terminal, round.Player1Name);
   } else if (round.Player2Won) {
-    Print(terminal, {StringItem(kRoundOver)});
-    terminal.CheckIO();
-    Print(terminal, {StringItem(kWinnerIs), StringItem(round.Player2Name)});
-    terminal.CheckIO();
+    AnnounceWinner(terminal, round.Player2Name);
   } else {
     Print(terminal, {StringItem(kDraw)});
     terminal.CheckIO();

@@ -51,6 +51,11 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
   return a;
 }
 
+// The two winner lines, the empty line and the banner.
+std::vector<std::string> WinnerEnding(const std::string& name) {
+  return {" Ο ΓΥΡΟΣ ΟΛΟΚΛΗΡΩΘΗΚΕ!!!!!", "ΝΙΚΗΤΗΣ ΤΟΥ ΓΥΡΟΥ ΕΙΝΑΙ Ο/Η : " + name, "", kBanner};
+}
+
 // Everything the names phase leaves on the screen for Ann and Bob.
 const std::vector<std::string> kNames = {
     "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ ΤΟ ΟΝΟΜΑ ΤΟΥ 1ου ΠΑΙΚΤΗ",         "Ann",
@@ -62,11 +67,8 @@ const std::vector<std::string> kNames = {
 TEST(Round, FirstPlayerWinsOnTheFifthMove) {
   const auto run = RunHeadless(GameBlock, "Ann\nBob\n1 1\n2 1\n1 2\n2 2\n1 3\nq");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.output,
-            Window(kCaption, 10, 79,
-                   Board("Ο | Ο | Ο", "Χ | Χ | -", "- | - | -") +
-                       std::vector<std::string>{" Ο ΓΥΡΟΣ ΟΛΟΚΛΗΡΩΘΗΚΕ!!!!!",
-                                                "ΝΙΚΗΤΗΣ ΤΟΥ ΓΥΡΟΥ ΕΙΝΑΙ Ο/Η : Ann", "", kBanner}));
+  EXPECT_EQ(run.output, Window(kCaption, 10, 79,
+                               Board("Ο | Ο | Ο", "Χ | Χ | -", "- | - | -") + WinnerEnding("Ann")));
 }
 
 TEST(Round, NineMovesWithoutALineIsADraw) {
@@ -82,22 +84,16 @@ TEST(Round, TheNinthMoveCanWin) {
   const auto run =
       RunHeadless(GameBlock, "Ann\nBob\n1 1\n1 2\n1 3\n2 2\n2 3\n2 1\n3 2\n3 1\n3 3\n\n");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.output,
-            Window(kCaption, 10, 79,
-                   Board("Ο | Χ | Ο", "Χ | Χ | Ο", "Χ | Ο | Ο") +
-                       std::vector<std::string>{" Ο ΓΥΡΟΣ ΟΛΟΚΛΗΡΩΘΗΚΕ!!!!!",
-                                                "ΝΙΚΗΤΗΣ ΤΟΥ ΓΥΡΟΥ ΕΙΝΑΙ Ο/Η : Ann", "", kBanner}));
+  EXPECT_EQ(run.output, Window(kCaption, 10, 79,
+                               Board("Ο | Χ | Ο", "Χ | Χ | Ο", "Χ | Ο | Ο") + WinnerEnding("Ann")));
 }
 
 TEST(Round, SecondPlayerWinsOnTheSixthMove) {
   // Rows and columns on two lines, and a third item on the line, are taken as well.
   const auto run = RunHeadless(GameBlock, "Ann\nBob\n1\n1\n2 1 9\n3 3 x\n2 2\n1 2\n2 3\n\n");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.output,
-            Window(kCaption, 10, 79,
-                   Board("Ο | Ο | -", "Χ | Χ | Χ", "- | - | Ο") +
-                       std::vector<std::string>{" Ο ΓΥΡΟΣ ΟΛΟΚΛΗΡΩΘΗΚΕ!!!!!",
-                                                "ΝΙΚΗΤΗΣ ΤΟΥ ΓΥΡΟΥ ΕΙΝΑΙ Ο/Η : Bob", "", kBanner}));
+  EXPECT_EQ(run.output, Window(kCaption, 10, 79,
+                               Board("Ο | Ο | -", "Χ | Χ | Χ", "- | - | Ο") + WinnerEnding("Bob")));
 }
 
 TEST(Round, ATakenCellIsAskedForAgainWithoutComment) {
