@@ -21,7 +21,6 @@
 #include "platform/tty/terminfo.h"
 #include "platform/tty/window_layout.h"
 #include "text/control_bytes.h"
-#include "text/cp1253.h"
 
 namespace triliza {
 
@@ -154,12 +153,7 @@ void TtyDisplay::ShowMessageBox(std::string_view title, std::string_view text) {
         (key.character == kEnter || key.character == kSpace || key.character == kEscape)) {
       break;
     }
-    if (key.type == TtyKey::Type::Click) {
-      const auto box =
-          LayoutMessageBox(message_box_->first, message_box_->second,
-                           std::min(columns_, kScreenColumns), std::min(lines_, kScreenRows + 1));
-      if (box.IsOnButton(key.row, key.column)) break;
-    }
+    if (key.type == TtyKey::Type::Click && MessageBoxNow().IsOnButton(key.row, key.column)) break;
   }
   message_box_.reset();
   Render();
@@ -348,12 +342,11 @@ void TtyDisplay::Render() {
   Put(0, 0, bar.cells, A_REVERSE);
   for (int row = 0; row < view.rows && row + 1 < lines_; ++row) {
     const ScreenRow& cells = rows_[static_cast<std::size_t>(origin.row + row)];
-    std::u32string shown(static_cast<std::size_t>(view.columns), U' ');
-    for (int column = 0; column < view.columns; ++column) {
-      const auto byte = cells[static_cast<std::size_t>(origin.column + column)];
-      shown[static_cast<std::size_t>(column)] = Cp1253ToUnicode(byte).value_or(U'\uFFFD');
-    }
-    Put(row + 1, 0, shown, A_NORMAL);
+    const std::string_view bytes(reinterpret_cast<const char*>(cells.data()), cells.size());
+    Put(row + 1, 0,
+        FromCp1253(bytes.substr(static_cast<std::size_t>(origin.column),
+                                static_cast<std::size_t>(view.columns))),
+        A_NORMAL);
   }
   if (message_box_) RenderMessageBox();
   const auto cell = CursorOnTerminal();
@@ -362,10 +355,13 @@ void TtyDisplay::Render() {
   ApplyCaret();
 }
 
+MessageBoxLayout TtyDisplay::MessageBoxNow() const {
+  return LayoutMessageBox(message_box_->first, message_box_->second,
+                          std::min(columns_, kScreenColumns), std::min(lines_, kScreenRows + 1));
+}
+
 void TtyDisplay::RenderMessageBox() {
-  const auto box =
-      LayoutMessageBox(message_box_->first, message_box_->second,
-                       std::min(columns_, kScreenColumns), std::min(lines_, kScreenRows + 1));
+  const auto box = MessageBoxNow();
   const auto inner = static_cast<std::size_t>(box.width - 2);
   std::u32string edge = U"+" + std::u32string(inner, U'-') + U"+";
   std::u32string blank = U"|" + std::u32string(inner, U' ') + U"|";

@@ -11,6 +11,7 @@
 
 #include "platform/display.h"
 #include "platform/tty/key_decoder.h"
+#include "platform/tty/window_layout.h"
 
 struct screen;
 
@@ -58,6 +59,8 @@ class TtyDisplay final : public Display {
   void Measure();
   void Render();
   void RenderMessageBox();
+  // Where the box of the failure report stands on the terminal as it is now.
+  MessageBoxLayout MessageBoxNow() const;
   void Put(int row, int column, std::u32string_view text, int attributes);
   void ApplyCaret();
   void WriteRaw(std::string_view bytes) const;
