@@ -12,24 +12,25 @@ namespace {
 
 constexpr int kBadNumericInput = 106;
 
-// Hides the caret however the key wait ends, a stop included, unless the window took it away
-// first.
-class CaretShown {
+// Marks a key wait in progress however it ends, a stop included; the caret follows it.
+template <typename UpdateCaret>
+class KeyWaitScope {
  public:
-  CaretShown(Display& display, bool& shown) : display_(display), shown_(shown) {
-    display_.ShowCaret(true);
-    shown_ = true;
+  KeyWaitScope(bool& waiting, UpdateCaret update_caret)
+      : waiting_(waiting), update_caret_(update_caret) {
+    waiting_ = true;
+    update_caret_();
   }
-  ~CaretShown() {
-    if (shown_) display_.ShowCaret(false);
-    shown_ = false;
+  ~KeyWaitScope() {
+    waiting_ = false;
+    update_caret_();
   }
-  CaretShown(const CaretShown&) = delete;
-  CaretShown& operator=(const CaretShown&) = delete;
+  KeyWaitScope(const KeyWaitScope&) = delete;
+  KeyWaitScope& operator=(const KeyWaitScope&) = delete;
 
  private:
-  Display& display_;
-  bool& shown_;
+  bool& waiting_;
+  UpdateCaret update_caret_;
 };
 
 }  // namespace
@@ -203,6 +204,14 @@ void Terminal::HandleEvent(const WindowEvent& event) {
       view_.Apply(event.view_key);
       Draw();
       return;
+    case WindowEvent::Type::ViewTo:
+      view_.MoveTo(event.view_origin);
+      Draw();
+      return;
+    case WindowEvent::Type::Focus:
+      focused_ = event.focused;
+      UpdateCaret();
+      return;
     case WindowEvent::Type::Resize:
       view_.Resize(display_.VisibleSize());
       view_.Track(screen_.cursor());
@@ -224,10 +233,9 @@ void Terminal::HandleEvent(const WindowEvent& event) {
 
 void Terminal::DestroyWindow() {
   // A destroyed display gets no further call, so the caret of a key wait goes first.
-  if (caret_shown_) display_.ShowCaret(false);
-  caret_shown_ = false;
-  display_.Destroy();
   state_ = WindowState::Gone;
+  UpdateCaret();
+  display_.Destroy();
   screen_.Clear();
   view_.Home();
 }
@@ -237,7 +245,7 @@ std::uint8_t Terminal::WaitForKey() {
   Draw();
   ProcessPendingEvents();
   if (key_count_ == 0) {
-    const CaretShown caret(display_, caret_shown_);
+    const KeyWaitScope key_wait(key_waiting_, [this] { UpdateCaret(); });
     while (key_count_ == 0) {
       if (auto event = display_.NextEvent(true)) HandleEvent(*event);
     }
@@ -246,6 +254,13 @@ std::uint8_t Terminal::WaitForKey() {
   key_head_ = (key_head_ + 1) % keys_.size();
   --key_count_;
   return key;
+}
+
+void Terminal::UpdateCaret() {
+  const bool visible = key_waiting_ && focused_ && state_ == WindowState::Active;
+  if (visible == caret_shown_) return;
+  caret_shown_ = visible;
+  display_.ShowCaret(visible);
 }
 
 void Terminal::TakeLine() {

@@ -68,6 +68,8 @@ class Terminal {
   void ProcessPendingEvents();
   void HandleEvent(const WindowEvent& event);
   void DestroyWindow();
+  // Shows the caret exactly while a key wait runs in an active window that has the focus.
+  void UpdateCaret();
   // The key wait: the first character of the key buffer, once there is one.
   std::uint8_t WaitForKey();
   // Line input: collects one typed line into the input channel.
@@ -78,6 +80,8 @@ class Terminal {
   Display& display_;
   WindowState state_ = WindowState::NotCreated;
   bool break_checking_ = true;
+  bool key_waiting_ = false;
+  bool focused_ = true;
   bool caret_shown_ = false;
   std::string title_;
   Screen screen_;

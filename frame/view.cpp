@@ -63,6 +63,12 @@ void View::Apply(ViewKey key) {
     case ViewKey::CtrlEnd:
       MoveTo(last_row, column);
       break;
+    case ViewKey::PageLeft:
+      MoveTo(row, column - size_.columns);
+      break;
+    case ViewKey::PageRight:
+      MoveTo(row, column + size_.columns);
+      break;
   }
 }
 

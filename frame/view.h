@@ -15,6 +15,8 @@ class View {
   // Moves by the least amount that shows the cell.
   void Track(CellPos cell);
   void Apply(ViewKey key);
+  // Moves to the origin asked for, held inside the screen.
+  void MoveTo(CellPos origin) { MoveTo(origin.row, origin.column); }
   void Home() { origin_ = {}; }
 
  private:

@@ -27,7 +27,8 @@ struct ViewSize {
   friend bool operator==(const ViewSize&, const ViewSize&) = default;
 };
 
-// Keys that move the view over the screen; none of them reaches the program.
+// Moves of the view over the screen, from view keys and scroll bars; none of them reaches the
+// program. PageLeft and PageRight are a scroll bar's page moves, by the window's width.
 enum class ViewKey {
   Left,
   Right,
@@ -40,7 +41,9 @@ enum class ViewKey {
   Home,
   End,
   CtrlHome,
-  CtrlEnd
+  CtrlEnd,
+  PageLeft,
+  PageRight
 };
 
 struct WindowEvent {
@@ -52,10 +55,15 @@ struct WindowEvent {
     Close,    // the user closes the window, or the window's device goes away
     Resize,   // the visible size changed: ask VisibleSize()
     Repaint,  // the display lost what it showed: every row is sent again
+    ViewTo,   // a scroll-bar thumb set by the user: `view_origin` is the origin asked for, the
+              // other axis as the display last showed it
+    Focus,    // the window gained (`focused`) or lost the keyboard focus
   };
   Type type = Type::Char;
   std::uint8_t character = 0;
   ViewKey view_key = ViewKey::Left;
+  CellPos view_origin = {};
+  bool focused = false;
 };
 
 class Display {
@@ -71,7 +79,8 @@ class Display {
   // Ends a batch of drawing: the window now shows the view from `view_origin`, and `cursor` is the
   // cell that a caret marks.
   virtual void FinishDraw(CellPos cursor, CellPos view_origin) = 0;
-  // The caret marks the cursor cell during a key wait and is hidden otherwise.
+  // The caret marks the cursor cell during a key wait while the window has the focus, and is
+  // hidden otherwise. A window counts as focused from its creation until it reports otherwise.
   virtual void ShowCaret(bool visible) = 0;
   virtual void Beep() = 0;
   // A modal box with one OK button; returns once the user has dismissed it. `text`'s lines are
@@ -82,6 +91,8 @@ class Display {
   // The next window event: one already pending, or with `wait` the next to come. Without `wait`,
   // nothing when none is pending.
   virtual std::optional<WindowEvent> NextEvent(bool wait) = 0;
+  // The cells the window shows at once. A window resized by the user may show less than the view
+  // it was last given until the terminal has seen the Resize event; it clamps that view itself.
   virtual ViewSize VisibleSize() const = 0;
 };
 

@@ -259,6 +259,42 @@ TEST(KeyWait, ViewKeysMoveTheViewButNeverEndTheWait) {
   EXPECT_EQ(display.view_origins.back(), (CellPos{0, 0}));
 }
 
+TEST(KeyWait, AScrollBarThumbSetsTheViewWithoutEndingTheWait) {
+  ScriptDisplay display;
+  display.size = {40, 12};
+  WindowEvent thumb{WindowEvent::Type::ViewTo};
+  thumb.view_origin = {20, 33};  // beyond the last row: held to 13
+  display.on_wait = {thumb, Typed('k')};
+  Terminal terminal(display, "t");
+  EXPECT_EQ(terminal.TermReadKey(), 'k');
+  EXPECT_EQ(display.view_origins.back(), (CellPos{13, 33}));
+}
+
+TEST(KeyWait, TheCaretShowsOnlyWhileTheWindowHasTheFocus) {
+  WindowEvent focus_out{WindowEvent::Type::Focus};
+  WindowEvent focus_in{WindowEvent::Type::Focus};
+  focus_in.focused = true;
+  {
+    ScriptDisplay display;
+    display.on_wait = {focus_out, focus_in, Typed('k')};
+    Terminal terminal(display, "t");
+    terminal.TermReadKey();
+    EXPECT_EQ(display.caret_shows, 2);
+    EXPECT_EQ(display.caret_hides, 2);
+  }
+  {
+    ScriptDisplay display;  // the focus left before the wait: no caret until it comes back
+    display.pending = {focus_out};
+    display.on_wait = {Typed('k'), focus_in, Typed('m')};
+    Terminal terminal(display, "t");
+    terminal.TermReadKey();
+    EXPECT_EQ(display.caret_shows, 0);
+    terminal.TermReadKey();
+    EXPECT_EQ(display.caret_shows, 1);
+    EXPECT_EQ(display.caret_hides, 1);
+  }
+}
+
 TEST(KeyWait, ResizeKeepsTheCursorInView) {
   ScriptDisplay display;
   display.on_wait = {{WindowEvent::Type::Resize}, Typed('k')};

@@ -18,6 +18,7 @@ TEST(View, KeysMoveByTheirAmountAndStayOnTheScreen) {
       {ViewKey::CtrlRight, {0, 30}, {0, 40}}, {ViewKey::CtrlLeft, {0, 30}, {0, 10}},
       {ViewKey::End, {3, 0}, {3, 40}},        {ViewKey::Home, {3, 40}, {3, 0}},
       {ViewKey::CtrlEnd, {0, 7}, {13, 7}},    {ViewKey::CtrlHome, {13, 7}, {0, 7}},
+      {ViewKey::PageRight, {0, 0}, {0, 40}},  {ViewKey::PageLeft, {0, 30}, {0, 0}},
   };
   for (const auto& c : cases) {
     View view;
@@ -28,6 +29,17 @@ TEST(View, KeysMoveByTheirAmountAndStayOnTheScreen) {
     view.Apply(c.key);
     EXPECT_EQ(view.origin(), c.expected) << static_cast<int>(c.key);
   }
+}
+
+TEST(View, AnOriginAskedForIsHeldInsideTheScreen) {
+  View view;
+  view.Resize({40, 12});
+  view.MoveTo({5, 17});
+  EXPECT_EQ(view.origin(), (CellPos{5, 17}));
+  view.MoveTo({30, 90});
+  EXPECT_EQ(view.origin(), (CellPos{13, 40}));
+  view.MoveTo({-3, -1});
+  EXPECT_EQ(view.origin(), (CellPos{0, 0}));
 }
 
 TEST(View, TrackingMovesByTheLeastAmount) {
