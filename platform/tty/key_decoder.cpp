@@ -232,6 +232,10 @@ void KeyDecoder::Control(std::uint8_t byte) {
     case kDelete:
       Typed(kBackspace);
       return;
+    case kLineFeed:
+      // Ctrl-J, and Enter typed while the terminal driver still turned CR into LF.
+      Typed(kEnter);
+      return;
     case kCtrlZ:
       Emit({TtyKey::Type::Suspend});
       return;

@@ -27,10 +27,12 @@ fail() {
 }
 
 # Starts case `name` in a detached session of cols x rows; the remaining words go before the
-# program on its command line (env settings).
+# program on its command line (env settings). With GATE set, the program starts only once the
+# file $dir/go exists, and start returns at once: keys typed meanwhile meet the terminal in its
+# normal modes.
 start() {
   name=$1
-  local cols=$2 rows=$3 hangup=${HANGUP:-}
+  local cols=$2 rows=$3 hangup=${HANGUP:-} gate=${GATE:-}
   shift 3
   case_failed=0
   dir=$work/$name
@@ -42,6 +44,7 @@ start() {
     echo "echo MARKER-$name"
     echo "stty -g > '$dir/stty.before'"
     echo 'ulimit -c 0'
+    [ -n "$gate" ] && echo "while [ ! -e '$dir/go' ]; do sleep 0.05; done"
     echo "bash -c 'echo \$\$ > \"\$0\"; exec \"\$@\"' '$dir/pid' env $* '$binary'"
     echo 'rc=$?'
     # A stopped program is continued in the foreground once the test says so.
@@ -53,6 +56,9 @@ start() {
     [ -z "$hangup" ] && echo 'exec sleep 600'
   } > "$dir/run.sh"
   tm new-session -d -s "$name" -x "$cols" -y "$rows" "bash '$dir/run.sh'"
+  [ -n "$gate" ] || wait_pid
+}
+wait_pid() {
   wait_file "$dir/pid"
   pid=$(cat "$dir/pid")
 }
@@ -223,6 +229,23 @@ case_ctrl_c() {
   sleep 0.1
   screen | grep -q "^1 1" && fail "an inactive window took typed keys"
   [ -s "$dir/rc" ] && fail "the inactive window went away by itself"
+  keys F10
+  expect_end 255
+  finish
+}
+
+# Typed before the program starts: the terminal driver turns each Enter into LF, which still
+# ends the line.
+case_typed_ahead() {
+  GATE=1 start typed_ahead 80 26 TERM=tmux-256color
+  wait_text "MARKER-$name"
+  line Ann
+  line Bob
+  line "2 2"
+  wait_text "2 2"  # echoed by the terminal driver, so the keys wait in its queue
+  touch "$dir/go"
+  wait_pid
+  wait_text "2| - | Ο | -"
   keys F10
   expect_end 255
   finish
@@ -445,7 +468,7 @@ case_refusals() {
   finish
 }
 
-all_cases=(win draw failure_report failure_clicks ctrl_c close_key resize_and_view suspend
+all_cases=(win draw typed_ahead failure_report failure_clicks ctrl_c close_key resize_and_view suspend
            sigterm sigint sigterm_inactive hangup crash malformed_bytes iso_8859_7 refusals)
 tm start-server \; set -g exit-empty off 2>/dev/null
 for c in "${@:-${all_cases[@]}}"; do "case_$c"; done
