@@ -1,8 +1,10 @@
 // triliza: the command line, the choice of display, and the game's program block.
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +16,11 @@
 #include "platform/text_sink.h"
 #include "platform/tty/tty_checks.h"
 #include "platform/tty/tty_display.h"
+#include "text/messages.h"
 
 namespace {
+
+using triliza::Translate;
 
 constexpr int kExitUsage = 2;
 
@@ -27,33 +32,53 @@ void ProgramBlock(triliza::Terminal& terminal) {
   terminal.TermClose();
 }
 
-// Plain C output: the program never needs the C++ streams, which cost start-up time.
-void PrintHelp() {
-  std::fputs(
-      "Usage: triliza [--display=tty|headless]\n"
-      "A round of tic-tac-toe in Greek for two players at one keyboard.\n"
-      "\n"
-      "  --display=tty       show the window in this text terminal; F10 or a click\n"
-      "                      on its [X] closes it, Ctrl-Z suspends the game\n"
-      "  --display=headless  read keys from standard input (UTF-8) and write the\n"
-      "                      window's last state to standard output\n"
-      "  --help              show this help and exit\n"
-      "  --version           show the version and exit\n"
-      "\n"
-      "Without --display, the text terminal is used when standard input and output\n"
-      "are terminals, and the headless display otherwise.\n"
-      "Exit codes: 0 after the round, 1 after a failure report, 255 after Ctrl-C or\n"
-      "closing the window, 2 for a bad command line or a terminal that cannot show\n"
-      "the window.\n",
-      stdout);
+// Standard output could not take what the program had to write: closed, full, or a reader that
+// went away. Said in one line on standard error.
+constexpr int kExitWriteFailed = 3;
+
+int ReportWriteFailure(int error) {
+  std::fprintf(stderr, Translate("triliza: cannot write to standard output: %s\n"),
+               std::strerror(error));
+  return kExitWriteFailed;
+}
+
+// The end of a command whose output went through C's buffered standard output: a write that
+// failed then, or fails now as the buffer is flushed, is reported.
+int FinishStandardOutput() {
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+  return ReportWriteFailure(errno != 0 ? errno : EIO);
+}
+
+// Plain C output: the program never needs the C++ streams, which cost start-up time. One message
+// for each option, so that a translation follows the options one by one.
+int PrintHelp() {
+  for (const char* part : {
+           Translate("Usage: triliza [--display=tty|headless]\n"
+                     "A round of tic-tac-toe in Greek for two players at one keyboard.\n"
+                     "\n"),
+           Translate("  --display=tty       show the window in this text terminal; F10 or a click\n"
+                     "                      on its [X] closes it, Ctrl-Z suspends the game\n"),
+           Translate("  --display=headless  read keys from standard input (UTF-8) and write the\n"
+                     "                      window's last state to standard output\n"),
+           Translate("  --help              show this help and exit\n"),
+           Translate("  --version           show the version and exit\n"),
+           Translate("\n"
+                     "Without --display, the text terminal is used when standard input and output\n"
+                     "are terminals, and the headless display otherwise.\n"),
+           Translate("Exit codes: 0 after the round, 1 after a failure report, 255 after Ctrl-C or\n"
+                     "closing the window, 2 for a bad command line or a terminal that cannot show\n"
+                     "the window, 3 when standard output cannot be written.\n"),
+       }) {
+    std::fputs(part, stdout);
+  }
+  return FinishStandardOutput();
 }
 
 int RunHeadless() {
-  // A reader that went away must not end the run before its exit code is known.
-  std::signal(SIGPIPE, SIG_IGN);
   triliza::FdKeySource keys(STDIN_FILENO);
   triliza::FdTextSink out(STDOUT_FILENO);
-  return triliza::RunHeadlessProgram(ProgramBlock, keys, out);
+  const int exit_code = triliza::RunHeadlessProgram(ProgramBlock, keys, out);
+  return out.error() == 0 ? exit_code : ReportWriteFailure(out.error());
 }
 
 // The window in this text terminal; refused before anything is drawn when the terminal cannot
@@ -63,11 +88,11 @@ int RunTty() {
   const auto facts = triliza::ProbeTty(STDIN_FILENO, STDOUT_FILENO, codeset);
   if (const auto reason = triliza::RefusalReason(facts)) {
     std::fprintf(stderr,
-                 "triliza: cannot show the window here: %s; use --display=headless instead\n",
+                 Translate("triliza: cannot show the window here: %s; use --display=headless "
+                           "instead\n"),
                  reason->c_str());
     return kExitUsage;
   }
-  std::signal(SIGPIPE, SIG_IGN);
   triliza::TtyDisplay display(STDIN_FILENO, STDOUT_FILENO, codeset);
   return triliza::RunProgram(display, ProgramBlock);
 }
@@ -75,23 +100,23 @@ int RunTty() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that goes away makes a write fail, reported like any other, instead of ending the
+  // process before its exit code is known.
+  std::signal(SIGPIPE, SIG_IGN);
   DisplayChoice choice = DisplayChoice::Automatic;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument == "--help") {
-      PrintHelp();
-      return 0;
-    }
+    if (argument == "--help") return PrintHelp();
     if (argument == "--version") {
       std::fputs("triliza " TRILIZA_VERSION "\n", stdout);
-      return 0;
+      return FinishStandardOutput();
     }
     if (argument == "--display=tty") {
       choice = DisplayChoice::Tty;
     } else if (argument == "--display=headless") {
       choice = DisplayChoice::Headless;
     } else {
-      std::fprintf(stderr, "triliza: unknown argument '%s' (try --help)\n", argv[i]);
+      std::fprintf(stderr, Translate("triliza: unknown argument '%s' (try --help)\n"), argv[i]);
       return kExitUsage;
     }
   }

@@ -5,6 +5,20 @@
 
 namespace triliza {
 
+namespace {
+
+// A caption or a report line, kept to one line of output: each control character shows as "?".
+// The UTF-8 form has no control bytes of its own, so they are replaced after the conversion.
+std::string OutputLine(std::string_view cp1253) {
+  std::string line = Cp1253ToUtf8(cp1253);
+  for (char& byte : line) {
+    if (static_cast<unsigned char>(byte) < 0x20 || byte == static_cast<char>(kDelete)) byte = '?';
+  }
+  return line;
+}
+
+}  // namespace
+
 void HeadlessDisplay::Create(std::string_view caption) {
   created_ = true;
   caption_ = caption;
@@ -17,10 +31,10 @@ void HeadlessDisplay::DrawRow(int row, const ScreenRow& cells) {
 }
 
 void HeadlessDisplay::ShowMessageBox(std::string_view title, std::string_view text) {
-  std::string lines = "message box: " + Cp1253ToUtf8(title) + '\n';
+  std::string lines = "message box: " + OutputLine(title) + '\n';
   for (;;) {
     const std::size_t end = text.find("\r\n");
-    lines += Cp1253ToUtf8(text.substr(0, end)) + '\n';
+    lines += OutputLine(text.substr(0, end)) + '\n';
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 2);
   }
@@ -64,7 +78,7 @@ void HeadlessDisplay::WriteWindow() const {
     out_.Write("no window\n");
     return;
   }
-  std::string window = "caption: " + Cp1253ToUtf8(caption_) + '\n';
+  std::string window = "caption: " + OutputLine(caption_) + '\n';
   window += "cursor: " + std::to_string(cursor_.row) + ' ' + std::to_string(cursor_.column) + '\n';
   for (const auto& row : rows_) {
     const std::string_view cells(reinterpret_cast<const char*>(row.data()), row.size());

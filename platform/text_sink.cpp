@@ -7,11 +7,11 @@
 namespace triliza {
 
 void FdTextSink::Write(std::string_view text) {
-  while (!failed_ && !text.empty()) {
+  while (error_ == 0 && !text.empty()) {
     const ssize_t written = write(fd_, text.data(), text.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      failed_ = true;
+      error_ = written < 0 ? errno : EIO;
       return;
     }
     text.remove_prefix(static_cast<std::size_t>(written));

@@ -70,6 +70,46 @@ TEST(FailureReport, AVeryLongProgramFileNameIsShownWhole) {
       << run.out;
 }
 
+// Standard output that takes nothing: closed, full, or a pipe whose reader has gone. The program
+// says so in one line on standard error and exits with 3, whatever the run's own exit code; the
+// broken pipe ends neither in SIGPIPE nor in a hang.
+TEST(WriteFailure, IsOneLineOnStandardErrorAndExitCode3) {
+  using testing::StandardOutput;
+  const struct {
+    std::vector<std::string> arguments;
+    std::string input;
+  } commands[] = {{{"--help"}, ""},
+                  {{"--version"}, ""},
+                  {{"--display=headless"}, kWin},
+                  {{}, "Ann\nBob\n1 x\n"}};
+  for (const auto output : {StandardOutput::Full, StandardOutput::Closed, StandardOutput::BrokenPipe}) {
+    for (const auto& command : commands) {
+      const std::string what = (command.arguments.empty() ? "(none)" : command.arguments[0]) +
+                               " output " + std::to_string(static_cast<int>(output));
+      const auto run = RunBinary(kBinary, command.arguments, command.input, output);
+      EXPECT_EQ(run.exit_code, 3) << what;
+      EXPECT_EQ(run.err.rfind("triliza: cannot write to standard output: ", 0), 0u) << what;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << what << ": " << run.err;
+    }
+  }
+}
+
+TEST(FailureReport, ControlCharactersInTheProgramFileNameShowAsQuestionMarks) {
+  const std::filesystem::path directory =
+      std::filesystem::temp_directory_path() / ("triliza-control-" + std::to_string(getpid()));
+  std::filesystem::create_directories(directory);
+  const auto copy = directory / "tri\nli\tza\x7f";
+  std::filesystem::copy_file(kBinary, copy, std::filesystem::copy_options::overwrite_existing);
+  const auto run = RunBinary(copy.string(), {}, "Ann\nBob\n4 1\n");
+  std::filesystem::remove_all(directory);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out.rfind("message box: Application Error\n"
+                          "Exception ERangeError in module tri?li?za? at ",
+                          0),
+            0u)
+      << run.out;
+}
+
 // The same random streams as the in-process test exercise, here through the program's own
 // standard input.
 TEST(CommandLine, RandomBytesOnStandardInputEndWithAListedExitCode) {

@@ -21,7 +21,7 @@ std::string ReadFile(const std::string& path) {
 }  // namespace
 
 ProcessResult RunBinary(const std::string& path, const std::vector<std::string>& arguments,
-                        const std::string& input) {
+                        const std::string& input, StandardOutput output) {
   // Files rather than pipes: nothing can block however much either side writes.
   char directory[] = "/tmp/triliza-run-XXXXXX";
   if (mkdtemp(directory) == nullptr) return {-1, "", "mkdtemp failed"};
@@ -32,12 +32,31 @@ ProcessResult RunBinary(const std::string& path, const std::vector<std::string>&
   const pid_t child = fork();
   if (child == 0) {
     const int in = open(in_path.c_str(), O_RDONLY);
-    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int out = -1;
+    switch (output) {
+      case StandardOutput::File:
+        out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        break;
+      case StandardOutput::Full:
+        out = open("/dev/full", O_WRONLY);
+        break;
+      case StandardOutput::Closed:
+        out = dup(err);  // only to pass the check below; descriptor 1 is closed after the dup2s
+        break;
+      case StandardOutput::BrokenPipe: {
+        int ends[2];
+        if (pipe(ends) != 0) _exit(127);
+        close(ends[0]);
+        out = ends[1];
+        break;
+      }
+    }
     if (in < 0 || out < 0 || err < 0) _exit(127);
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
+    if (output == StandardOutput::Closed) close(STDOUT_FILENO);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const auto& argument : arguments)

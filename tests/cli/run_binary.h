@@ -12,7 +12,16 @@ struct ProcessResult {
   std::string err;
 };
 
+// Where the child's standard output goes: a file read back into `out`, or a place that refuses
+// every write.
+enum class StandardOutput {
+  File,
+  Full,        // /dev/full
+  Closed,      // no descriptor 1 at all
+  BrokenPipe,  // a pipe whose reader has already gone
+};
+
 ProcessResult RunBinary(const std::string& path, const std::vector<std::string>& arguments,
-                        const std::string& input);
+                        const std::string& input, StandardOutput output = StandardOutput::File);
 
 }  // namespace triliza::testing

@@ -1,0 +1,28 @@
+#include "text/messages.h"
+
+#include <libintl.h>
+
+#include <clocale>
+
+namespace triliza {
+
+namespace {
+
+constexpr const char* kDomain = "triliza";
+
+void BindCatalogue() {
+  // The character type as well: the translation is converted to the locale's character set.
+  // Numbers and everything else keep the program's own form.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
+  bindtextdomain(kDomain, TRILIZA_LOCALEDIR);
+}
+
+}  // namespace
+
+const char* Translate(const char* message) {
+  [[maybe_unused]] static const bool bound = (BindCatalogue(), true);
+  return dgettext(kDomain, message);
+}
+
+}  // namespace triliza

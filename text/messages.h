@@ -1,0 +1,13 @@
+// The program's own messages (usage, refusals, command-line errors) in the user's language, as
+// the locale's character set writes them. The game's texts never pass through here: they are the
+// same in every locale.
+#pragma once
+
+namespace triliza {
+
+// The translation of `message` for the user's locale (LC_MESSAGES, LANGUAGE), or `message` itself
+// when there is none. The catalogue is looked up on the first call only, so that a run that shows
+// no message of its own never loads a locale.
+const char* Translate(const char* message);
+
+}  // namespace triliza
