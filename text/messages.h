@@ -8,6 +8,7 @@ namespace triliza {
 // The translation of `message` for the user's locale (LC_MESSAGES, LANGUAGE), or `message` itself
 // when there is none. The catalogue is looked up on the first call only, so that a run that shows
 // no message of its own never loads a locale.
-const char* Translate(const char* message);
+// Marked like gettext itself, so that the compiler checks a translated format against its arguments.
+[[gnu::format_arg(1)]] const char* Translate(const char* message);
 
 }  // namespace triliza

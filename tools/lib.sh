@@ -3,9 +3,18 @@
 
 TRILIZA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Debian packages that building, testing and benchmarking need.
-TRILIZA_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-                  libncurses-dev ncurses-bin tmux locales clang libclang-rt-14-dev time python3)
+# How many compile jobs and tests run at once.
+TRILIZA_JOBS=${TRILIZA_JOBS:-$(nproc)}
+
+# Debian packages that building and running the program need (tools/play).
+TRILIZA_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev gettext)
+
+# Debian packages that building, testing, benchmarking, fuzzing and packaging need (tools/test):
+# the above, and the test, benchmark and fuzzing toolchains, the packaging tools and what the
+# tests drive (tmux, locales, man).
+TRILIZA_PACKAGES=("${TRILIZA_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev
+                  ncurses-bin tmux locales clang libclang-rt-14-dev time python3
+                  build-essential debhelper dpkg-dev lintian man-db)
 
 # Installs what is missing when run as root; otherwise prints the line to run and stops.
 ensure_packages() {
@@ -29,12 +38,51 @@ ensure_packages() {
   fi
 }
 
-# Configures (once) and builds a tree: build_tree DIR [cmake options...]
+# Configures and builds a tree, warnings stopping the build: build_tree DIR [cmake options...]
+# The options are applied to a tree configured before as well.
 build_tree() {
   local dir=$1
   shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$TRILIZA_ROOT" -B "$dir" -G Ninja "$@" >/dev/null || exit 1
+  cmake -S "$TRILIZA_ROOT" -B "$dir" -G Ninja -DTRILIZA_WERROR=ON "$@" >/dev/null || exit 1
+  cmake --build "$dir" -j "$TRILIZA_JOBS" || exit 1
+}
+
+# Builds the program in DIR (configured for the program alone when new), showing on standard
+# error, when that is a terminal, one line that says how far the build has got; the build's own
+# output goes to DIR/build.log and is shown only when the build fails. The line is wiped before
+# returning, so that the terminal is left as it was.
+build_program() {
+  local dir=$1 log=$1/build.log status line
+  mkdir -p "$dir"
+  {
+    if [ ! -f "$dir/build.ninja" ]; then
+      [ -t 2 ] && printf 'triliza: configuring the build' >&2
+      cmake -S "$TRILIZA_ROOT" -B "$dir" -G Ninja -DTRILIZA_WERROR=ON -DTRILIZA_TESTS=OFF \
+        -DTRILIZA_BENCH=OFF 2>&1 || exit 1
+    fi
+    NINJA_STATUS='[%f/%t] ' cmake --build "$dir" --target triliza -j "$TRILIZA_JOBS" 2>&1 || exit 1
+  } | {
+    local shown=0
+    while IFS= read -r line; do
+      printf '%s\n' "$line" >&3
+      if [ -t 2 ] && [[ $line =~ ^\[([0-9]+/[0-9]+)\]\  ]]; then
+        printf '\r\033[Ktriliza: building %s' "${BASH_REMATCH[1]}" >&2
+        shown=1
+      fi
+    done
+    [ $shown -eq 0 ] || printf '\r\033[K' >&2
+  } 3>"$log"
+  status=${PIPESTATUS[0]}
+  if [ "$status" -ne 0 ]; then
+    cat "$log" >&2
+    echo "triliza: the build failed (its output is above and in $log)" >&2
+    exit 1
   fi
-  cmake --build "$dir" -j "$(nproc)" || exit 1
+}
+
+# Copies the project's files (those that git tracks or would track, no build tree) into DIR.
+copy_sources() {
+  mkdir -p "$1" &&
+    git -C "$TRILIZA_ROOT" ls-files -z --cached --others --exclude-standard |
+    (cd "$TRILIZA_ROOT" && tar --null -T - -cf -) | tar -xf - -C "$1"
 }

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The Debian package: built from a copy of the tree with dpkg-buildpackage, lintian clean at its
+# default level, its Depends found by the tools; installed with apt-get, the installed program
+# plays a headless round, and apt-get remove leaves nothing of it behind.
+# Needs root (it installs the package on this machine). Usage: deb_test.sh
+set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../../tools/lib.sh"
+ensure_packages "${TRILIZA_BUILD_PACKAGES[@]}" build-essential debhelper dpkg-dev lintian
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "FAIL [deb]: installing the package needs root" >&2
+  exit 1
+fi
+apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 -y -qq "$@"; }
+
+work=$(mktemp -d)
+chmod 755 "$work"  # apt reads the package as its own unprivileged user
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() {
+  echo "FAIL [deb]: $*" >&2
+  failed=1
+}
+
+# dpkg-buildpackage writes beside the source tree, so the tree is a copy in a directory of its own.
+copy_sources "$work/triliza" || exit 1
+if ! (cd "$work/triliza" && DEB_BUILD_OPTIONS="parallel=$TRILIZA_JOBS" \
+  dpkg-buildpackage -us -uc -b >"$work/build.log" 2>&1); then
+  tail -40 "$work/build.log" >&2
+  fail "dpkg-buildpackage failed"
+  exit 1
+fi
+deb=$(ls "$work"/triliza_*_"$(dpkg --print-architecture)".deb)
+
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || fail "lintian failed"
+findings=$(grep -v '^running with root privileges' "$work/lintian.log")
+[ -z "$findings" ] || fail "lintian: $findings"
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libc6 libncursesw6 libstdc++6; do
+  [[ $depends == *"$library "* ]] || fail "Depends lacks $library: $depends"
+done
+
+# A package left by an earlier run that stopped half-way goes first.
+if dpkg-query -W -f='${db:Status-Status}' triliza 2>/dev/null | grep -q installed; then
+  apt_get remove triliza >/dev/null
+fi
+listed() { dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|; s|/$||' | grep -v '^$'; }
+before=$work/before
+listed | while read -r path; do [ -e "$path" ] && echo "$path"; done >"$before"
+
+apt_get install "$deb" >"$work/apt.log" 2>&1 || {
+  cat "$work/apt.log" >&2
+  fail "apt-get install failed"
+  exit 1
+}
+program=$(dpkg -L triliza | grep -x '/usr/games/triliza\|/usr/bin/triliza')
+printf 'Ann\nBob\n1 1\n2 1\n1 2\n2 2\n1 3\n\n' | "$program" >"$work/round.out"
+status=$?
+[ $status -eq 0 ] || fail "installed round: exit $status"
+cmp -s "$work/round.out" "$here/round.expected" ||
+  fail "installed round: $(diff "$here/round.expected" "$work/round.out")"
+[[ $("$program" --version) == "triliza $(dpkg-deb -f "$deb" Version)" ]] ||
+  fail "installed --version: $("$program" --version)"
+
+apt_get remove triliza >>"$work/apt.log" 2>&1 || fail "apt-get remove failed"
+state=$(dpkg-query -W -f='${db:Status-Status}' triliza 2>/dev/null)
+[ -z "$state" ] || [ "$state" = not-installed ] || fail "after remove the package is '$state'"
+# Whatever the package brought is gone: every path it lists exists again only if it did before.
+left=$(listed | while read -r path; do
+  [ -e "$path" ] && ! grep -qx -- "$path" "$before" && echo "$path"
+done)
+[ -z "$left" ] || fail "left behind after remove: $left"
+
+[ $failed -eq 0 ] && echo "deb: all checks passed"
+exit $failed
