@@ -1,5 +1,7 @@
 #include "text/messages.h"
 
+#if __has_include(<libintl.h>)
+
 #include <libintl.h>
 
 #include <clocale>
@@ -26,3 +28,14 @@ const char* Translate(const char* message) {
 }
 
 }  // namespace triliza
+
+#else
+
+namespace triliza {
+
+// A C library without gettext (MinGW's): the messages stay in English.
+const char* Translate(const char* message) { return message; }
+
+}  // namespace triliza
+
+#endif
