@@ -80,9 +80,15 @@ build_program() {
   fi
 }
 
-# Copies the project's files (those that git tracks or would track, no build tree) into DIR.
+# Copies the project's files into DIR, without build trees: those that git tracks or would track,
+# or, outside a git checkout, everything but the build trees.
 copy_sources() {
-  mkdir -p "$1" &&
+  mkdir -p "$1" || return 1
+  if git -C "$TRILIZA_ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     git -C "$TRILIZA_ROOT" ls-files -z --cached --others --exclude-standard |
-    (cd "$TRILIZA_ROOT" && tar --null -T - -cf -) | tar -xf - -C "$1"
+      (cd "$TRILIZA_ROOT" && tar --null -T - -cf -) | tar -xf - -C "$1"
+  else
+    tar -C "$TRILIZA_ROOT" --exclude='./build' --exclude='./build-*' --exclude='./obj-*' -cf - . |
+      tar -xf - -C "$1"
+  fi
 }
