@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 
 #include "platform/display.h"
@@ -11,6 +10,10 @@ namespace triliza {
 
 class Screen {
  public:
+  // One bit a row, row 0 in bit 0.
+  using RowMask = std::uint32_t;
+  static constexpr RowMask kAllRows = (RowMask{1} << kScreenRows) - 1;
+
   Screen() { Clear(); }
 
   // Applies the write rules to one byte; true when the byte rings the bell.
@@ -21,16 +24,22 @@ class Screen {
   CellPos cursor() const { return cursor_; }
   const ScreenRow& row(int index) const { return rows_[static_cast<std::size_t>(index)]; }
 
-  // Rows changed since the last MarkDrawn.
-  bool dirty(int index) const { return dirty_[static_cast<std::size_t>(index)]; }
-  void MarkDrawn() { dirty_.reset(); }
-  void MarkAllDirty() { dirty_.set(); }
+  // The rows whose cells changed since the last MarkDrawn: a cell set to the byte it already held
+  // changes nothing, so drawing costs what the writes changed.
+  RowMask changed_rows() const { return changed_; }
+  void MarkDrawn() { changed_ = 0; }
+  void MarkAllChanged() { changed_ = kAllRows; }
 
  private:
+  static constexpr RowMask Bit(int row) { return RowMask{1} << row; }
+  void SetCell(int column, std::uint8_t byte);
   void NewLine();
 
   std::array<ScreenRow, kScreenRows> rows_{};
-  std::bitset<kScreenRows> dirty_;
+  RowMask changed_ = 0;
+  // Rows that may hold a non-blank cell; every other row is known to be all blank, so clearing or
+  // scrolling it changes nothing.
+  RowMask inked_ = 0;
   CellPos cursor_;
 };
 

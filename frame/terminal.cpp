@@ -1,5 +1,7 @@
 #include "frame/terminal.h"
 
+#include <bit>
+
 #include "frame/fatal_error.h"
 #include "frame/integer_token.h"
 #include "frame/io_result.h"
@@ -151,7 +153,7 @@ void Terminal::EnsureWindow() {
   display_.Create(title_);
   state_ = WindowState::Active;
   view_.Resize(display_.VisibleSize());
-  screen_.MarkAllDirty();
+  screen_.MarkAllChanged();
   Draw();
 }
 
@@ -173,8 +175,9 @@ void Terminal::ShowBytes(std::string_view bytes) {
 
 void Terminal::Draw() {
   if (state_ != WindowState::Active && state_ != WindowState::Inactive) return;
-  for (int row = 0; row < kScreenRows; ++row) {
-    if (screen_.dirty(row)) display_.DrawRow(row, screen_.row(row));
+  for (auto rows = screen_.changed_rows(); rows != 0; rows &= rows - 1) {
+    const int row = std::countr_zero(rows);
+    display_.DrawRow(row, screen_.row(row));
   }
   screen_.MarkDrawn();
   display_.FinishDraw(screen_.cursor(), view_.origin());
@@ -215,11 +218,11 @@ void Terminal::HandleEvent(const WindowEvent& event) {
     case WindowEvent::Type::Resize:
       view_.Resize(display_.VisibleSize());
       view_.Track(screen_.cursor());
-      screen_.MarkAllDirty();
+      screen_.MarkAllChanged();
       Draw();
       return;
     case WindowEvent::Type::Repaint:
-      screen_.MarkAllDirty();
+      screen_.MarkAllChanged();
       Draw();
       return;
     case WindowEvent::Type::Close: {

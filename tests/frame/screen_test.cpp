@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace triliza {
@@ -67,16 +68,56 @@ TEST(Screen, ScrollingDiscardsTheTopRowForGood) {
   EXPECT_EQ(screen.cursor(), (CellPos{24, 0}));
 }
 
+// Rows as a mask, row 0 first: {1, 3} is rows 1 and 3.
+Screen::RowMask Rows(std::initializer_list<int> rows) {
+  Screen::RowMask mask = 0;
+  for (int row : rows)
+    mask |= Screen::RowMask{1} << row;
+  return mask;
+}
+
 TEST(Screen, TracksWhichRowsChanged) {
   Screen screen;
-  screen.MarkDrawn();
   WriteAll(screen, "\r\nx");
-  EXPECT_FALSE(screen.dirty(0));
-  EXPECT_TRUE(screen.dirty(1));
+  EXPECT_EQ(screen.changed_rows(), Rows({1}));
+  screen.MarkDrawn();
+
+  // Cells set to what they already hold change nothing; a blanked cell does.
+  WriteAll(screen, "\r\r\r  \r");
+  EXPECT_EQ(screen.changed_rows(), 0u);
+  WriteAll(screen, "ab\b");
+  EXPECT_EQ(screen.changed_rows(), Rows({5}));
+  screen.MarkDrawn();
+
+  // A clear changes only the rows that held something.
+  screen.Clear();
+  EXPECT_EQ(screen.changed_rows(), Rows({1, 5}));
+  screen.MarkDrawn();
+  screen.Clear();
+  EXPECT_EQ(screen.changed_rows(), 0u);
+
+  screen.MarkAllChanged();
+  EXPECT_EQ(screen.changed_rows(), Screen::kAllRows);
+}
+
+TEST(Screen, AScrollChangesTheRowsThatHeldSomethingAndThoseBelowThem) {
+  Screen screen;
+  WriteAll(screen, "\r\r\r\rx");
+  for (int line = 4; line < 23; ++line)
+    WriteAll(screen, "\r");
+  WriteAll(screen, "y\r");  // row 23 holds "y", the cursor is on the bottom row
+  screen.MarkDrawn();
+  WriteAll(screen, "\r");  // "x" moves from row 4 to 3, "y" from 23 to 22
+  EXPECT_EQ(RowText(screen, 3), "x");
+  EXPECT_EQ(RowText(screen, 22), "y");
+  EXPECT_EQ(screen.changed_rows(), Rows({3, 4, 22, 23}));
   screen.MarkDrawn();
   for (int line = 0; line < 25; ++line)
     WriteAll(screen, "\r");
-  EXPECT_TRUE(screen.dirty(0));  // a scroll moves every row
+  EXPECT_EQ(RowText(screen, 0), "");
+  screen.MarkDrawn();
+  WriteAll(screen, "\r");  // nothing left to move
+  EXPECT_EQ(screen.changed_rows(), 0u);
 }
 
 }  // namespace

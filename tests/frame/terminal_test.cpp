@@ -312,6 +312,33 @@ TEST(Terminal, BellBeepsWithoutMovingTheCursor) {
   EXPECT_EQ(display.beeps, 1);
 }
 
+TEST(Terminal, DrawsOnlyTheRowsThatChanged) {
+  ScriptDisplay display;
+  display.pending = {{WindowEvent::Type::Repaint}};
+  Terminal terminal(display, "t");
+  terminal.TermWrite("a");  // every row for the new window, row 0, then every row for the repaint
+  EXPECT_EQ(display.drawn_rows.size(), 2u * kScreenRows + 1);
+
+  const struct {
+    const char* what;
+    void (*operation)(Terminal&);
+    std::vector<int> rows;
+  } cases[] = {
+      {"one character", [](Terminal& t) { t.TermWrite("b"); }, {0}},
+      {"a line end", [](Terminal& t) { t.TermWriteLn(); }, {}},
+      {"what a row already shows", [](Terminal& t) { t.TermWrite("\r\r\r"); }, {}},
+      {"a row written after a wrap",
+       [](Terminal& t) { t.TermWrite(std::string(kScreenColumns + 1, 'c')); }, {4, 5}},
+      {"a clear", [](Terminal& t) { t.TermClear(); }, {0, 4, 5}},
+      {"a clear of a blank screen", [](Terminal& t) { t.TermClear(); }, {}},
+  };
+  for (const auto& c : cases) {
+    display.drawn_rows.clear();
+    c.operation(terminal);
+    EXPECT_EQ(display.drawn_rows, c.rows) << c.what;
+  }
+}
+
 TEST(Terminal, TheTitleIsCutTo79CharactersOrAtANul) {
   ScriptDisplay display;
   Terminal terminal(display, std::string(100, 'p'));

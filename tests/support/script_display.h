@@ -25,6 +25,7 @@ class ScriptDisplay final : public Display {
   int destroyed = 0;
   std::vector<CellPos> view_origins;          // one per finished drawing batch
   std::array<ScreenRow, kScreenRows> rows{};  // as last drawn, Windows-1253
+  std::vector<int> drawn_rows;                // every row sent, in order
   ViewSize size;
 
   // Queues typed characters for the key waits.
@@ -41,6 +42,7 @@ class ScriptDisplay final : public Display {
   void SetCaption(std::string_view caption) override { captions.emplace_back(caption); }
   void DrawRow(int row, const ScreenRow& cells) override {
     rows[static_cast<std::size_t>(row)] = cells;
+    drawn_rows.push_back(row);
   }
   void FinishDraw(CellPos, CellPos view_origin) override { view_origins.push_back(view_origin); }
   void ShowCaret(bool visible) override { ++(visible ? caret_shows : caret_hides); }
