@@ -1,8 +1,9 @@
 #include "langsupport/real_text.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
+#include <cstring>
+
+#include "langsupport/eighteen_digits.h"
 
 namespace triliza {
 
@@ -10,98 +11,166 @@ namespace {
 
 constexpr int kSignificantDigits = 18;
 constexpr int kScientificFrom = 36;  // decimal exponent from which the scientific form is used
+constexpr int kExponentBias = 16383;
+constexpr int kSpecialExponent = 0x7FFF;  // infinities and NaNs
+constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 
-// The value rounded to 18 significant digits, ties to even: the digits and the power of ten of
-// the first one. The C library's conversion is exact, so its rounding is the correct one.
-struct Digits {
-  std::string digits;
-  int exponent = 0;
+constexpr std::uint64_t kPowersOfTen[] = {1,
+                                          10,
+                                          100,
+                                          1'000,
+                                          10'000,
+                                          100'000,
+                                          1'000'000,
+                                          10'000'000,
+                                          100'000'000,
+                                          1'000'000'000,
+                                          10'000'000'000,
+                                          100'000'000'000,
+                                          1'000'000'000'000,
+                                          10'000'000'000'000,
+                                          100'000'000'000'000,
+                                          1'000'000'000'000'000,
+                                          10'000'000'000'000'000,
+                                          100'000'000'000'000'000,
+                                          1'000'000'000'000'000'000};
+
+// The 80-bit encoding: a 64-bit significand with an explicit integer bit, then the sign and a
+// 15-bit biased exponent, in the first ten bytes on every x86 build.
+struct Encoding {
+  std::uint64_t significand = 0;
+  std::uint16_t sign_exponent = 0;
+
+  bool negative() const { return (sign_exponent & 0x8000u) != 0; }
+  int biased_exponent() const { return sign_exponent & 0x7FFF; }
 };
 
-Digits SignificantDigits(long double magnitude) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*Le", kSignificantDigits - 1, magnitude);
-  // "d.ddddddddddddddddde+XXXX"
-  Digits result;
-  result.digits.push_back(buffer[0]);
-  const char* at = buffer + 2;
-  while (*at != 'e')
-    result.digits.push_back(*at++);
-  result.exponent = static_cast<int>(std::strtol(at + 1, nullptr, 10));
-  return result;
+Encoding EncodingOf(long double value) {
+  Encoding encoding;
+  std::memcpy(&encoding.significand, &value, sizeof encoding.significand);
+  std::memcpy(&encoding.sign_exponent,
+              reinterpret_cast<const unsigned char*>(&value) + sizeof encoding.significand,
+              sizeof encoding.sign_exponent);
+  return encoding;
 }
 
-// Drops the digits from position `keep` on, rounding half away from zero on the decimal digits.
-void RoundTo(Digits& value, int keep) {
-  if (keep < 0) {
-    value.digits.clear();
-    return;
+// `count` decimal digits of `value`, leading zeros included, from `out` on.
+void WriteDigits(std::uint64_t value, int count, char* out) {
+  for (int at = count - 1; at >= 0; --at) {
+    out[at] = static_cast<char>('0' + value % 10);
+    value /= 10;
   }
-  if (keep >= kSignificantDigits) return;
-  const bool round_up = value.digits[static_cast<std::size_t>(keep)] >= '5';
-  value.digits.resize(static_cast<std::size_t>(keep));
-  if (!round_up) return;
-  for (auto digit = value.digits.rbegin(); digit != value.digits.rend(); ++digit) {
-    if (*digit != '9') {
-      ++*digit;
-      return;
-    }
-    *digit = '0';
+}
+
+// The digit string S of the text's rules: `count` digits (none for a value that shows as zero),
+// the first for the power of ten `exponent`.
+struct DigitString {
+  char digits[kSignificantDigits] = {};
+  int count = 0;
+  int exponent = 0;
+
+  // The digit for the power of ten `power`, "0" outside the digits.
+  char At(int power) const {
+    const int index = exponent - power;
+    return index >= 0 && index < count ? digits[index] : '0';
   }
-  value.digits.assign(1, '1');  // the carry ran past the first digit
-  ++value.exponent;
+};
+
+// Keeps the digits down to the power of ten -decimals, rounding half away from zero on the
+// 18-digit decimal form.
+DigitString RoundToDecimals(const EighteenDigits& value, int decimals) {
+  DigitString rounded;
+  rounded.exponent = value.exponent;
+  const int keep = decimals + value.exponent + 1;
+  if (keep < 0) return rounded;
+  if (keep >= kSignificantDigits) {
+    rounded.count = kSignificantDigits;
+    WriteDigits(value.digits, kSignificantDigits, rounded.digits);
+    return rounded;
+  }
+  const std::uint64_t dropped = kPowersOfTen[kSignificantDigits - keep];
+  std::uint64_t kept = value.digits / dropped;
+  if (value.digits % dropped >= dropped / 2) ++kept;  // the first dropped digit is 5 or more
+  if (kept == kPowersOfTen[keep]) {
+    // The carry ran past the first digit.
+    kept = 1;
+    rounded.count = 1;
+    ++rounded.exponent;
+  } else {
+    rounded.count = keep;
+  }
+  WriteDigits(kept, rounded.count, rounded.digits);
+  return rounded;
 }
 
-// The digit for the power of ten `power`, "0" outside the digits.
-char DigitAt(const Digits& value, int power) {
-  const int index = value.exponent - power;
-  if (index < 0 || index >= static_cast<int>(value.digits.size())) return '0';
-  return value.digits[static_cast<std::size_t>(index)];
+std::string Scientific(bool negative, const EighteenDigits& value) {
+  char text[kSignificantDigits + 8];
+  char* at = text;
+  *at++ = negative ? '-' : ' ';
+  WriteDigits(value.digits, kSignificantDigits, at + 1);
+  at[0] = at[1];
+  at[1] = '.';
+  at += kSignificantDigits + 1;
+  *at++ = 'E';
+  *at++ = '+';  // only whole numbers of 10^36 and more take this form
+  WriteDigits(static_cast<std::uint64_t>(value.exponent), 4, at);
+  at += 4;
+  return {text, at};
 }
 
-std::string Scientific(bool negative, const Digits& value) {
-  char exponent[16];
-  std::snprintf(exponent, sizeof exponent, "%04d", std::abs(value.exponent));
-  std::string text(1, negative ? '-' : ' ');
-  text += value.digits[0];
-  text += '.';
-  text += std::string_view(value.digits).substr(1);
-  text += 'E';
-  text += value.exponent >= 0 ? '+' : '-';
-  text += exponent;
-  return text;
+std::string Fixed(bool negative, const DigitString& value, int decimals) {
+  // A sign, up to 36 digits before the point, the point and two decimals.
+  char text[1 + kScientificFrom + 3];
+  char* at = text;
+  if (negative) *at++ = '-';
+  if (value.exponent < 0) {
+    *at++ = '0';
+  } else {
+    for (int power = value.exponent; power >= 0; --power)
+      *at++ = value.At(power);
+  }
+  if (decimals == 2) {
+    *at++ = '.';
+    *at++ = value.At(-1);
+    *at++ = value.At(-2);
+  }
+  return {text, at};
 }
 
 }  // namespace
 
 std::string RealToText(long double value) {
-  if (std::isnan(value)) return "Nan";
-  if (std::isinf(value)) return value > 0 ? "+Inf" : "-Inf";
-
-  const bool negative = std::signbit(value);
-  const int decimals = value == std::trunc(value) ? 0 : 2;
-
-  Digits digits;
-  if (std::fpclassify(value) == FP_NORMAL) {
-    digits = SignificantDigits(std::fabs(value));
-    if (digits.exponent >= kScientificFrom) return Scientific(negative, digits);
-    RoundTo(digits, decimals + digits.exponent + 1);
+  const Encoding encoding = EncodingOf(value);
+  const bool negative = encoding.negative();
+  const int biased = encoding.biased_exponent();
+  const std::uint64_t significand = encoding.significand;
+  // An encoding with the integer bit clear and a non-zero exponent (an unnormal, a pseudo-infinity
+  // or a pseudo-NaN) is an invalid operand to the processor: it counts as a NaN.
+  const bool integer_bit = (significand & kIntegerBit) != 0;
+  if (biased != 0 && !integer_bit) return "Nan";
+  if (biased == kSpecialExponent) {
+    if ((significand & ~kIntegerBit) != 0) return "Nan";
+    return negative ? "-Inf" : "+Inf";
   }
+  if (biased == 0 && significand == 0) return negative ? "-0" : "0";
 
-  std::string text;
-  if (negative) text += '-';
-  if (digits.exponent < 0) {
-    text += '0';
-  } else {
-    for (int power = digits.exponent; power >= 0; --power)
-      text += DigitAt(digits, power);
-  }
-  if (decimals == 2) {
-    text += '.';
-    text += DigitAt(digits, -1);
-    text += DigitAt(digits, -2);
-  }
-  return text;
+  // value = significand * 2^binary_exponent. Denormals, and pseudo-denormals (integer bit set),
+  // which the processor reads with the smallest normal exponent, are far too small to show a
+  // digit, and so is every value below 2^-14: its first digit lies at 10^-5 or lower, and stays
+  // there after the 18-digit rounding.
+  if (biased - kExponentBias < -14) return negative ? "-0.00" : "0.00";
+  const int binary_exponent = biased - kExponentBias - 63;
+
+  // A whole number has no fraction bits set; below 1 no value is whole.
+  const bool whole =
+      binary_exponent >= 0 ||
+      (binary_exponent > -64 &&
+       (significand & ((std::uint64_t{1} << -binary_exponent) - 1)) == 0);
+  const int decimals = whole ? 0 : 2;
+
+  const EighteenDigits digits = RoundToEighteenDigits(significand, binary_exponent);
+  if (digits.exponent >= kScientificFrom) return Scientific(negative, digits);
+  return Fixed(negative, RoundToDecimals(digits, decimals), decimals);
 }
 
 }  // namespace triliza

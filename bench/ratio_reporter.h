@@ -1,0 +1,45 @@
+// The console reporter of Google Benchmark that also keeps each benchmark's real time per
+// iteration, so that a benchmark program can close its output with ratios between them.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <iomanip>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace triliza::bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  // Colours only for a terminal, as the library's own reporter does.
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration)
+        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // One line: "label: ratio (goal: at most goal)", or nothing when either benchmark did not run.
+  void PrintRatio(const std::string& label, const std::string& measured,
+                  const std::string& anchor, double goal) {
+    const auto numerator = times_.find(measured);
+    const auto denominator = times_.find(anchor);
+    if (numerator == times_.end() || denominator == times_.end()) return;
+    const double ratio = numerator->second / denominator->second;
+    GetOutputStream() << label << ": " << std::fixed << std::setprecision(3) << ratio
+                      << " (goal: at most " << std::setprecision(2) << goal << ", "
+                      << (ratio <= goal ? "met" : "missed") << ")\n";
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace triliza::bench
