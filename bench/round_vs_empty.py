@@ -4,7 +4,7 @@
 Both programs are started the same number of times, interleaved, with the same standard input
 and output, each by bench_measure_run, which times it and reads its peak memory. Reports the
 median wall time and the peak memory (max RSS) of each and their ratios; the goal is a round that
-costs at most 1.5 times the empty program in both. `triliza --version` runs beside them, to tell
+costs at most 1.1 times the empty program in both. `triliza --version` runs beside them, to tell
 the cost of starting the program (its libraries and their start-up) from that of the round.
 Exits with 1 when a ratio misses the goal.
 """
@@ -16,7 +16,7 @@ import subprocess
 import sys
 import tempfile
 
-GOAL = 1.5
+GOAL = 1.1
 
 # Two names, then nine moves that fill the board without a line, then the key at the end.
 KEYS = "Ann\nBob\n1 1\n1 2\n1 3\n2 2\n2 1\n2 3\n3 2\n3 1\n3 3\n\n"

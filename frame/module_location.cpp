@@ -35,7 +35,9 @@ int FindModule(dl_phdr_info* info, std::size_t, void* data) {
 }  // namespace
 
 std::string ProgramFilePath() {
-  std::array<char, 4096> buffer{};
+  // Left uninitialised: readlink fills what it returns, and clearing 4 KiB would touch a page of
+  // stack for nothing.
+  std::array<char, 4096> buffer;
   const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
   if (length <= 0) return "triliza";
   return std::string(buffer.data(), static_cast<std::size_t>(length));

@@ -10,10 +10,10 @@ TRILIZA_JOBS=${TRILIZA_JOBS:-$(nproc)}
 TRILIZA_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev gettext)
 
 # Debian packages that building, testing, benchmarking, fuzzing and packaging need (tools/test):
-# the above, and the test, benchmark and fuzzing toolchains, the packaging tools and what the
-# tests drive (tmux, locales, man).
+# the above, and the test, benchmark and fuzzing toolchains (valgrind counts instructions), the
+# packaging tools and what the tests drive (tmux, locales, man).
 TRILIZA_PACKAGES=("${TRILIZA_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev
-                  ncurses-bin tmux locales clang libclang-rt-14-dev time python3
+                  ncurses-bin tmux locales clang libclang-rt-14-dev time python3 valgrind
                   build-essential debhelper dpkg-dev lintian man-db)
 
 # Installs what is missing when run as root; otherwise prints the line to run and stops.
