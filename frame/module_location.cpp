@@ -3,7 +3,7 @@
 #include <link.h>
 #include <unistd.h>
 
-#include <array>
+#include <cstddef>
 
 namespace triliza {
 
@@ -35,12 +35,17 @@ int FindModule(dl_phdr_info* info, std::size_t, void* data) {
 }  // namespace
 
 std::string ProgramFilePath() {
-  // Left uninitialised: readlink fills what it returns, and clearing 4 KiB would touch a page of
-  // stack for nothing.
-  std::array<char, 4096> buffer;
-  const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
-  if (length <= 0) return "triliza";
-  return std::string(buffer.data(), static_cast<std::size_t>(length));
+  // On the heap and grown as needed: a path-sized buffer on the stack would touch a page of it.
+  std::string path(256, '\0');
+  for (;;) {
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0) return "triliza";
+    if (static_cast<std::size_t>(length) < path.size()) {
+      path.resize(static_cast<std::size_t>(length));
+      return path;
+    }
+    path.resize(2 * path.size());  // perhaps cut short: try again with room to spare
+  }
 }
 
 ModuleLocation LocateCode(const void* address) {

@@ -25,7 +25,8 @@ class FdKeySource final : public KeySource {
  private:
   int fd_;
   bool ended_ = false;
-  std::array<unsigned char, 4096> buffer_{};
+  // Not cleared: read fills what it returns, and clearing would touch every page of it.
+  std::array<unsigned char, 4096> buffer_;
   std::size_t length_ = 0;
   std::size_t position_ = 0;
 };
