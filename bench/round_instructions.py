@@ -20,7 +20,7 @@ from round_vs_empty import KEYS
 # listing.
 PARTS = [
     ("drawing (Terminal::Draw)", r"triliza::Terminal::Draw\(\)"),
-    ("screen writes (Screen::Write)", r"triliza::Screen::Write\(unsigned char\)"),
+    ("screen writes (Screen::Write)", r"triliza::Screen::Write\("),
     ("dynamic loader start-up (_dl_start)", r":_dl_start "),
 ]
 

@@ -1,6 +1,7 @@
 #include "frame/screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "text/control_bytes.h"
 
@@ -18,26 +19,48 @@ void Screen::Clear() {
   cursor_ = {};
 }
 
-void Screen::SetCell(int column, std::uint8_t byte) {
+void Screen::BlankCell(int column) {
   auto& cell = rows_[static_cast<std::size_t>(cursor_.row)][static_cast<std::size_t>(column)];
-  if (cell == byte) return;
-  cell = byte;
+  if (cell == kBlank) return;
+  cell = kBlank;
   changed_ |= Bit(cursor_.row);
-  if (byte != kBlank) inked_ |= Bit(cursor_.row);
 }
 
-bool Screen::Write(std::uint8_t byte) {
-  if (byte >= 32) {
-    SetCell(cursor_.column, byte);
-    if (++cursor_.column == kScreenColumns) NewLine();
-  } else if (byte == kEnter) {
-    NewLine();
-  } else if (byte == kBackspace) {
-    if (cursor_.column > 0) SetCell(--cursor_.column, kBlank);
-  } else if (byte == kBell) {
-    return true;
+void Screen::PutOnRow(std::string_view bytes) {
+  auto* cells = rows_[static_cast<std::size_t>(cursor_.row)].data() + cursor_.column;
+  if (std::memcmp(cells, bytes.data(), bytes.size()) != 0) {
+    std::memcpy(cells, bytes.data(), bytes.size());
+    changed_ |= Bit(cursor_.row);
+    inked_ |= Bit(cursor_.row);  // a row that changed holds ink now, or held it before
   }
-  return false;
+  cursor_.column += static_cast<int>(bytes.size());
+  if (cursor_.column == kScreenColumns) NewLine();
+}
+
+int Screen::Write(std::string_view bytes) {
+  int bells = 0;
+  while (!bytes.empty()) {
+    const auto byte = static_cast<std::uint8_t>(bytes.front());
+    if (byte >= 32) {
+      // The printable run up to the next control byte or the end of the row, in one go.
+      const auto room = static_cast<std::size_t>(kScreenColumns - cursor_.column);
+      std::size_t run = 1;
+      while (run < bytes.size() && run < room && static_cast<std::uint8_t>(bytes[run]) >= 32)
+        ++run;
+      PutOnRow(bytes.substr(0, run));
+      bytes.remove_prefix(run);
+      continue;
+    }
+    if (byte == kEnter) {
+      NewLine();
+    } else if (byte == kBackspace) {
+      if (cursor_.column > 0) BlankCell(--cursor_.column);
+    } else if (byte == kBell) {
+      ++bells;
+    }
+    bytes.remove_prefix(1);
+  }
+  return bells;
 }
 
 // On the bottom row the screen moves up; nothing above the top row survives. A row changes when

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/display.h"
 
@@ -16,8 +17,8 @@ class Screen {
 
   Screen() { Clear(); }
 
-  // Applies the write rules to one byte; true when the byte rings the bell.
-  bool Write(std::uint8_t byte);
+  // Applies the write rules to the bytes in order; returns how many of them ring the bell.
+  int Write(std::string_view bytes);
   // All cells blank, the cursor home.
   void Clear();
 
@@ -32,7 +33,9 @@ class Screen {
 
  private:
   static constexpr RowMask Bit(int row) { return RowMask{1} << row; }
-  void SetCell(int column, std::uint8_t byte);
+  // Puts bytes, all printable, on the cursor's row from its column on; they fit the row.
+  void PutOnRow(std::string_view bytes);
+  void BlankCell(int column);
   void NewLine();
 
   std::array<ScreenRow, kScreenRows> rows_{};

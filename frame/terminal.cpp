@@ -1,6 +1,8 @@
 #include "frame/terminal.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 
 #include "frame/fatal_error.h"
 #include "frame/integer_token.h"
@@ -49,17 +51,23 @@ void Terminal::TermSetTitle(std::string_view title) {
 
 void Terminal::TermWrite(std::string_view text, int width) {
   if (IoResult != 0) return;
-  auto put = [this](char byte) {
-    if (output_length_ == output_.size()) FlushOutput();
-    output_[output_length_++] = byte;
-  };
+  static constexpr std::string_view kSpaces = "                                ";
   for (auto padding = static_cast<long>(width) - static_cast<long>(text.size()); padding > 0;
-       --padding) {
-    put(' ');
+       padding -= static_cast<long>(kSpaces.size())) {
+    Collect(kSpaces.substr(0, static_cast<std::size_t>(std::min<long>(padding, kSpaces.size()))));
   }
-  for (char byte : text)
-    put(byte);
+  Collect(text);
   FlushOutput();
+}
+
+void Terminal::Collect(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (output_length_ == output_.size()) FlushOutput();
+    const std::size_t count = std::min(bytes.size(), output_.size() - output_length_);
+    std::copy_n(bytes.begin(), count, output_.begin() + static_cast<std::ptrdiff_t>(output_length_));
+    output_length_ += count;
+    bytes.remove_prefix(count);
+  }
 }
 
 void Terminal::TermWriteLn() {
@@ -165,9 +173,8 @@ void Terminal::FlushOutput() {
 
 void Terminal::ShowBytes(std::string_view bytes) {
   EnsureWindow();
-  for (char byte : bytes) {
-    if (screen_.Write(static_cast<std::uint8_t>(byte))) display_.Beep();
-  }
+  for (int bells = screen_.Write(bytes); bells > 0; --bells)
+    display_.Beep();
   view_.Track(screen_.cursor());
   Draw();
   ProcessPendingEvents();

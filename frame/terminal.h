@@ -59,6 +59,8 @@ class Terminal {
 
  private:
   void EnsureWindow();
+  // Adds bytes to the output channel's buffer, handing each full buffer to the screen.
+  void Collect(std::string_view bytes);
   // Hands the collected output to the screen.
   void FlushOutput();
   // Puts bytes on the screen by the write rules, then draws and processes pending events.

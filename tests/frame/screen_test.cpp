@@ -14,14 +14,9 @@ std::string RowText(const Screen& screen, int row) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-void WriteAll(Screen& screen, const std::string& bytes) {
-  for (char byte : bytes)
-    screen.Write(static_cast<std::uint8_t>(byte));
-}
-
 TEST(Screen, LongTextWrapsIntoColumnZeroOfTheNextRow) {
   Screen screen;
-  WriteAll(screen, std::string(80, 'a') + std::string(5, 'b'));
+  screen.Write(std::string(80, 'a') + std::string(5, 'b'));
   EXPECT_EQ(RowText(screen, 0), std::string(80, 'a'));
   EXPECT_EQ(RowText(screen, 1), "bbbbb");
   EXPECT_EQ(screen.cursor(), (CellPos{1, 5}));
@@ -29,31 +24,31 @@ TEST(Screen, LongTextWrapsIntoColumnZeroOfTheNextRow) {
 
 TEST(Screen, AFullRowThenALineEndLeavesAnEmptyRow) {
   Screen full;
-  WriteAll(full, std::string(80, 'a') + "\r\n" + "b");
+  full.Write(std::string(80, 'a') + "\r\n" + "b");
   EXPECT_EQ(RowText(full, 1), "");
   EXPECT_EQ(RowText(full, 2), "b");
 
   Screen short_row;
-  WriteAll(short_row, std::string(79, 'a') + "\r\n" + "b");
+  short_row.Write(std::string(79, 'a') + "\r\n" + "b");
   EXPECT_EQ(RowText(short_row, 1), "b");
 }
 
 TEST(Screen, ControlBytes) {
   Screen screen;
-  WriteAll(screen, "ab\ncd\tef\x01\x1B");
+  screen.Write("ab\ncd\tef\x01\x1B");
   EXPECT_EQ(RowText(screen, 0), "abcdef");  // LF, TAB and other control bytes are not shown
-  WriteAll(screen, "\rx");
+  screen.Write("\rx");
   EXPECT_EQ(RowText(screen, 1), "x");  // CR alone starts a new row
-  EXPECT_TRUE(screen.Write(7));
+  EXPECT_EQ(screen.Write("\a\a"), 2);
   EXPECT_EQ(screen.cursor(), (CellPos{1, 1}));  // the bell moves nothing
 }
 
 TEST(Screen, BackspaceBlanksTheCellToTheLeftButNeverLeavesTheRow) {
   Screen screen;
-  WriteAll(screen, "abc\b");
+  screen.Write("abc\b");
   EXPECT_EQ(RowText(screen, 0), "ab");
   EXPECT_EQ(screen.cursor(), (CellPos{0, 2}));
-  WriteAll(screen, std::string(78, 'x') + "\b\b");
+  screen.Write(std::string(78, 'x') + "\b\b");
   EXPECT_EQ(screen.cursor(), (CellPos{1, 0}));
   EXPECT_EQ(RowText(screen, 0).size(), 80u);
 }
@@ -61,7 +56,7 @@ TEST(Screen, BackspaceBlanksTheCellToTheLeftButNeverLeavesTheRow) {
 TEST(Screen, ScrollingDiscardsTheTopRowForGood) {
   Screen screen;
   for (int line = 0; line < 30; ++line)
-    WriteAll(screen, "line" + std::to_string(line) + "\r\n");
+    screen.Write("line" + std::to_string(line) + "\r\n");
   EXPECT_EQ(RowText(screen, 0), "line6");
   EXPECT_EQ(RowText(screen, 23), "line29");
   EXPECT_EQ(RowText(screen, 24), "");
@@ -78,14 +73,14 @@ Screen::RowMask Rows(std::initializer_list<int> rows) {
 
 TEST(Screen, TracksWhichRowsChanged) {
   Screen screen;
-  WriteAll(screen, "\r\nx");
+  screen.Write("\r\nx");
   EXPECT_EQ(screen.changed_rows(), Rows({1}));
   screen.MarkDrawn();
 
   // Cells set to what they already hold change nothing; a blanked cell does.
-  WriteAll(screen, "\r\r\r  \r");
+  screen.Write("\r\r\r  \r");
   EXPECT_EQ(screen.changed_rows(), 0u);
-  WriteAll(screen, "ab\b");
+  screen.Write("ab\b");
   EXPECT_EQ(screen.changed_rows(), Rows({5}));
   screen.MarkDrawn();
 
@@ -102,21 +97,21 @@ TEST(Screen, TracksWhichRowsChanged) {
 
 TEST(Screen, AScrollChangesTheRowsThatHeldSomethingAndThoseBelowThem) {
   Screen screen;
-  WriteAll(screen, "\r\r\r\rx");
+  screen.Write("\r\r\r\rx");
   for (int line = 4; line < 23; ++line)
-    WriteAll(screen, "\r");
-  WriteAll(screen, "y\r");  // row 23 holds "y", the cursor is on the bottom row
+    screen.Write("\r");
+  screen.Write("y\r");  // row 23 holds "y", the cursor is on the bottom row
   screen.MarkDrawn();
-  WriteAll(screen, "\r");  // "x" moves from row 4 to 3, "y" from 23 to 22
+  screen.Write("\r");  // "x" moves from row 4 to 3, "y" from 23 to 22
   EXPECT_EQ(RowText(screen, 3), "x");
   EXPECT_EQ(RowText(screen, 22), "y");
   EXPECT_EQ(screen.changed_rows(), Rows({3, 4, 22, 23}));
   screen.MarkDrawn();
   for (int line = 0; line < 25; ++line)
-    WriteAll(screen, "\r");
+    screen.Write("\r");
   EXPECT_EQ(RowText(screen, 0), "");
   screen.MarkDrawn();
-  WriteAll(screen, "\r");  // nothing left to move
+  screen.Write("\r");  // nothing left to move
   EXPECT_EQ(screen.changed_rows(), 0u);
 }
 
