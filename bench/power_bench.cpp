@@ -2,14 +2,10 @@
 // of dependent long double multiplications, as many as the exponent. Each run reports its time
 // per multiplication; the ratio of the two closes the output.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <iomanip>
-#include <map>
-#include <ostream>
-#include <string>
 
+#include "bench/ratio_reporter.h"
 #include "langsupport/builtins.h"
 
 namespace {
@@ -48,41 +44,15 @@ void DependentMultiplications(benchmark::State& state) {
 BENCHMARK(PowerWholeExponent)->Unit(benchmark::kMillisecond);
 BENCHMARK(DependentMultiplications)->Unit(benchmark::kMillisecond);
 
-// The console output, and each benchmark's real time per iteration kept for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  // Colours only for a terminal, as the library's own reporter does.
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration)
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void PrintRatio() {
-    const auto power = times_.find("PowerWholeExponent");
-    const auto limit = times_.find("DependentMultiplications");
-    if (power == times_.end() || limit == times_.end()) return;
-    GetOutputStream() << "Power / dependent multiplications, per multiplication: " << std::fixed
-                      << std::setprecision(3) << power->second / limit->second
-                      << " (goal: at most 1.25)\n";
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  triliza::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
+  reporter.PrintRatio("Power / dependent multiplications, per multiplication",
+                      "PowerWholeExponent", "DependentMultiplications", 1.25);
   benchmark::Shutdown();
   return 0;
 }
