@@ -2,7 +2,8 @@
 """The desktop window against an empty GTK 3 window built the same way, on a private X server.
 
 - Start-up: from starting the program until its window is first drawn; for triliza, drawn with
-  the first prompt on it. Goal: at most 1.2 times the empty window.
+  the first prompt on it. Goal: at most 1.2 times the empty window. The same empty window with
+  one line of text is timed beside them, to tell what starting the fonts costs.
 - Waiting: CPU time and wake-ups (context switches of all its threads) of triliza during 10 s at
   a prompt, beside the empty window's over the same 10 s. Goal: under 1 ms, no wake-ups.
 - Key to echo: from a key press (XTest, as xdotool sends it) until the window is drawn again,
@@ -86,7 +87,8 @@ def main():
                        stdout=subprocess.DEVNULL)
     probe = str(build / "bench" / "bench_window_probe")
     programs = {"triliza": [str(build / "triliza"), "--display=window"],
-                "empty": [str(build / "bench" / "bench_empty_window")]}
+                "empty": [str(build / "bench" / "bench_empty_window")],
+                "text": [str(build / "bench" / "bench_empty_window"), "--text"]}
 
     display, server = start_x_server()
     os.environ.update(DISPLAY=display, GDK_BACKEND="x11", NO_AT_BRIDGE="1")
@@ -97,27 +99,29 @@ def main():
         times = {name: [] for name in programs}
         for run in range(args.runs + 3):
             for name, command in programs.items():
-                nanoseconds, _, pid = start(probe, command, text=name == "triliza")
+                nanoseconds, _, pid = start(probe, command, text=name != "empty")
                 stop(pid)
                 if run >= 3:
                     times[name].append(nanoseconds)
         first, anchor = median_ms(times["triliza"]), median_ms(times["empty"])
+        text = median_ms(times["text"])
         ratio = first / anchor
-        print(f"start-up to first drawn: triliza {first:.1f} ms (first prompt), empty GTK window "
-              f"{anchor:.1f} ms; ratio {ratio:.2f} (goal {START_GOAL}) over {args.runs} runs "
-              f"(min {min(times['triliza']) / 1e6:.1f} / {min(times['empty']) / 1e6:.1f} ms)")
+        print(f"start-up to first drawn, medians of {args.runs} runs: triliza {first:.1f} ms "
+              f"(first prompt), empty GTK window {anchor:.1f} ms, ratio {ratio:.2f} "
+              f"(goal {START_GOAL}); the empty window with a line of text {text:.1f} ms, "
+              f"ratio {first / text:.2f}")
         if ratio > START_GOAL:
             missed.append("start-up")
 
         # Waiting at the first prompt, both programs over the same 10 s.
         started = {name: start(probe, command, text=name == "triliza")
-                   for name, command in programs.items()}
+                   for name, command in programs.items() if name != "text"}
         time.sleep(1)  # both settled: drawn, focused or not, idle
         before = {name: usage(pid) for name, (_, _, pid) in started.items()}
         time.sleep(10)
         after = {name: usage(pid) for name, (_, _, pid) in started.items()}
-        cpu = {name: (after[name][0] - before[name][0]) / 1e6 for name in programs}
-        wakes = {name: after[name][1] - before[name][1] for name in programs}
+        cpu = {name: (after[name][0] - before[name][0]) / 1e6 for name in started}
+        wakes = {name: after[name][1] - before[name][1] for name in started}
         print(f"10 s waiting at a prompt: triliza {cpu['triliza']:.3f} ms CPU, "
               f"{wakes['triliza']} wake-ups; empty GTK window {cpu['empty']:.3f} ms CPU, "
               f"{wakes['empty']} wake-ups (goal under {WAIT_CPU_GOAL_MS} ms, no wake-ups)")

@@ -50,13 +50,6 @@ PangoFontDescription* NewCellFont(int points) {
   return font;
 }
 
-int DesktopFontPoints() {
-  PangoFontDescription* font = NewCellFont(0);
-  const int points = pango_font_description_get_size(font) / PANGO_SCALE;
-  pango_font_description_free(font);
-  return points;
-}
-
 std::string CellText(const std::uint8_t* bytes, std::size_t length) {
   std::string text;
   for (std::size_t i = 0; i < length; ++i) {

@@ -19,8 +19,6 @@ struct CellMetrics {
 // The desktop's monospace font ("Monospace 11" without a desktop setting), with a font that has
 // Greek behind it; `points` 0 keeps the desktop's size.
 PangoFontDescription* NewCellFont(int points);
-// The size in points that NewCellFont(0) has.
-int DesktopFontPoints();
 
 CellMetrics MeasureCells(PangoContext* context, const PangoFontDescription* font);
 

@@ -41,9 +41,9 @@ void GtkDisplay::Create(std::string_view caption) {
   gtk_widget_show_all(grid_);  // hidden widgets measure 0: the scroll bars set the size hints
   input_method_ = gtk_im_multicontext_new();
 
-  desktop_points_ = DesktopFontPoints();
+  font_ = NewCellFont(0);
+  desktop_points_ = pango_font_description_get_size(font_) / PANGO_SCALE;
   font_points_ = desktop_points_;
-  font_ = NewCellFont(font_points_);
   ApplyFont();
   const auto [width, height] = WindowSizeFor({});
   gtk_window_set_default_size(GTK_WINDOW(window_), width, height);
