@@ -7,13 +7,17 @@ Pictures of finished rounds are kept in the artifacts folder.
 Usage: xvfb_e2e.py TRILIZA READ_CELLS ARTIFACTS_DIR [CASE...]
 """
 
+import configparser
 import os
 import pathlib
 import re
 import select
+import shlex
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 TRILIZA, READ_CELLS, ARTIFACTS = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
@@ -111,12 +115,13 @@ RUNNING = []  # every program started, ended after its case whatever happened
 
 
 class Window:
-    """One run of the program in its desktop window."""
+    """One run of the program in its desktop window; without --display, as a launcher starts it,
+    unless `command` says otherwise."""
 
-    def __init__(self, name, display, managed=True, **env):
+    def __init__(self, name, display, managed=True, command=(TRILIZA,), **env):
         self.name = name
         self.env = window_env(display, **env)
-        self.process = subprocess.Popen([TRILIZA], stdin=subprocess.DEVNULL,
+        self.process = subprocess.Popen(list(command), stdin=subprocess.DEVNULL,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                         env=self.env)
         RUNNING.append(self.process)
@@ -427,6 +432,32 @@ def case_scale_two(display):
     w.picture(ARTIFACTS / "scale-2.png")
     w.close()
     w.wait_exit(255)
+
+
+def case_installed(display):
+    """Installed under a prefix of its own, the program finds its window module, and the menu
+    entry's command starts the game in its window."""
+    build = pathlib.Path(TRILIZA).parent
+    with tempfile.TemporaryDirectory() as prefix:
+        run("cmake", "--install", str(build), "--prefix", prefix)
+        installed = pathlib.Path(prefix, "bin", "triliza")
+        if not installed.exists():  # the program's own install rule lives with the package's
+            installed.parent.mkdir(parents=True, exist_ok=True)
+            shutil.copy2(TRILIZA, installed)
+        share = pathlib.Path(prefix, "share")
+        for icon in ["scalable/apps/triliza.svg", "48x48/apps/triliza.png"]:
+            if not (share / "icons/hicolor" / icon).exists():
+                raise Failure(f"the icon {icon} was not installed")
+        entry = configparser.ConfigParser(interpolation=None)
+        entry.read(share / "applications/triliza.desktop", encoding="utf-8")
+        command = shlex.split(entry["Desktop Entry"]["Exec"])
+        if command[0] != "triliza" or entry["Desktop Entry"]["Icon"] != "triliza":
+            raise Failure(f"the menu entry runs {command} with the icon "
+                          f"{entry['Desktop Entry']['Icon']}")
+        # Away from the build tree: only the installed module can be found.
+        w = Window("installed", display, command=[str(installed), *command[1:]])
+        w.close()
+        w.wait_exit(255)
 
 
 def case_server_goes_away(_display):
