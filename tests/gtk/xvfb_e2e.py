@@ -225,9 +225,12 @@ class Window:
             self.process.wait(TIMEOUT)
         except subprocess.TimeoutExpired:
             raise Failure(f"the program did not end (expected exit code {code})")
+        errors = self.process.stderr.read().decode()
         if self.process.returncode != code:
             raise Failure(f"exit code {self.process.returncode}, expected {code}; stderr: "
-                          f"{self.process.stderr.read().decode()}")
+                          f"{errors}")
+        if errors:
+            raise Failure(f"the program complained on standard error: {errors}")
         gone = run("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
                    check=False, env=self.env).stdout.strip()
         if gone:
@@ -304,6 +307,9 @@ def case_ctrl_c_at_final_wait(display):
 def case_close_at_prompt(display):
     w = Window("close-prompt", display)
     w.close()
+    w.wait_exit(255)
+    w = Window("alt-f4-prompt", display)
+    w.key("alt+F4")
     w.wait_exit(255)
 
 
@@ -470,7 +476,7 @@ def case_server_goes_away(_display):
         w.process.wait(TIMEOUT)
         if w.process.returncode != 255:
             raise Failure(f"exit code {w.process.returncode} after the server went away, "
-                          "expected 255")
+                          f"expected 255: {w.process.stderr.read().decode()}")
     finally:
         if server.poll() is None:
             server.kill()
