@@ -92,7 +92,10 @@ def start_x_server():
 
 
 def window_env(display, **extra):
-    env = dict(os.environ, DISPLAY=display, GDK_BACKEND="x11", NO_AT_BRIDGE="1", **extra)
+    # Under the sanitizers, leaks inside the desktop's own libraries are not ours to report.
+    leaks = f"suppressions={pathlib.Path(__file__).parent / 'lsan.supp'}:print_suppressions=0"
+    env = dict(os.environ, DISPLAY=display, GDK_BACKEND="x11", NO_AT_BRIDGE="1",
+               LSAN_OPTIONS=leaks, **extra)
     env.pop("WAYLAND_DISPLAY", None)
     return env
 
