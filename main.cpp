@@ -26,7 +26,6 @@ using triliza::Translate;
 
 constexpr int kExitUsage = 2;
 
-
 void ProgramBlock(triliza::Terminal& terminal) {
   triliza::PlayRound(terminal);
   terminal.TermReadKey();

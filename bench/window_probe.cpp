@@ -4,8 +4,8 @@
 //     --text: drawn with more than one colour, that is with text on it), the window's id and the
 //     program's process id; the program goes on running
 //   window_probe keys WINDOW COUNT
-//     raises WINDOW and gives it the focus, then COUNT times presses and releases a key (a letter, then
-//     BackSpace, in turn) and prints the nanoseconds from each press until the window is drawn
+//     raises WINDOW and gives it the focus, then COUNT times presses and releases a key (a letter,
+//     then BackSpace, in turn) and prints the nanoseconds from each press until the window is drawn
 // Runs on a server without a window manager, so that the program's windows are the root's own
 // children.
 #include <X11/Xlib.h>

@@ -28,9 +28,9 @@ DisplayFacts ProbeDisplayFacts() {
   facts.output_is_terminal = isatty(STDOUT_FILENO) != 0;
   facts.desktop_named = Named("DISPLAY") || Named("WAYLAND_DISPLAY");
   struct stat input {};
-  facts.input_is_stream = fstat(STDIN_FILENO, &input) == 0 &&
-                          (S_ISFIFO(input.st_mode) || S_ISSOCK(input.st_mode) ||
-                           S_ISREG(input.st_mode));
+  facts.input_is_stream =
+      fstat(STDIN_FILENO, &input) == 0 &&
+      (S_ISFIFO(input.st_mode) || S_ISSOCK(input.st_mode) || S_ISREG(input.st_mode));
   return facts;
 }
 

@@ -14,10 +14,9 @@ constexpr const char* kGreekFamily = "DejaVu Sans Mono";
 
 std::string DesktopFontName() {
   GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-  GSettingsSchema* schema =
-      source == nullptr
-          ? nullptr
-          : g_settings_schema_source_lookup(source, "org.gnome.desktop.interface", TRUE);
+  GSettingsSchema* schema = source == nullptr ? nullptr
+                                              : g_settings_schema_source_lookup(
+                                                    source, "org.gnome.desktop.interface", TRUE);
   if (schema == nullptr) return kFallbackFont;
   std::string name = kFallbackFont;
   if (g_settings_schema_has_key(schema, "monospace-font-name")) {
@@ -40,8 +39,8 @@ int PangoToPixels(int units) {
 PangoFontDescription* NewCellFont(int points) {
   PangoFontDescription* font = pango_font_description_from_string(DesktopFontName().c_str());
   const char* family = pango_font_description_get_family(font);
-  const std::string families = std::string(family != nullptr ? family : "Monospace") + "," +
-                               kGreekFamily;
+  const std::string families =
+      std::string(family != nullptr ? family : "Monospace") + "," + kGreekFamily;
   pango_font_description_set_family(font, families.c_str());
   if (points > 0) pango_font_description_set_size(font, points * PANGO_SCALE);
   if (pango_font_description_get_size(font) <= 0) {
@@ -67,7 +66,8 @@ CellMetrics MeasureCells(PangoContext* context, const PangoFontDescription* font
   std::uint8_t all[224];
   std::size_t count = 0;
   for (int byte = 32; byte < 256; ++byte) {
-    if (Cp1253ToUnicode(static_cast<std::uint8_t>(byte))) all[count++] = static_cast<std::uint8_t>(byte);
+    if (Cp1253ToUnicode(static_cast<std::uint8_t>(byte)))
+      all[count++] = static_cast<std::uint8_t>(byte);
   }
   const std::string text = CellText(all, count);
   PangoLayout* layout = pango_layout_new(context);
@@ -94,8 +94,8 @@ CellMetrics MeasureCells(PangoContext* context, const PangoFontDescription* font
   CellMetrics metrics;
   metrics.width = std::max(1, PangoToPixels(widest));
   metrics.height = std::max(1, PangoToPixels(line.height));
-  metrics.baseline = std::clamp(PangoToPixels(pango_layout_get_baseline(layout)), 1,
-                                metrics.height);
+  metrics.baseline =
+      std::clamp(PangoToPixels(pango_layout_get_baseline(layout)), 1, metrics.height);
   g_object_unref(layout);
   return metrics;
 }
@@ -106,7 +106,8 @@ PangoLayout* NewRowLayout(PangoContext* context, const PangoFontDescription* fon
   PangoLayout* layout = pango_layout_new(context);
   pango_layout_set_font_description(layout, font);
   pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
-  // Each character is one glyph here (the code page has no combining marks); it is centred in its cell, whatever width its font gave it.
+  // Each character is one glyph here (the code page has no combining marks); it is centred in its
+  // cell, whatever width its font gave it.
   const int cell = metrics.width * PANGO_SCALE;
   for (GSList* run = pango_layout_get_line(layout, 0)->runs; run != nullptr; run = run->next) {
     PangoGlyphString* glyphs = static_cast<PangoGlyphItem*>(run->data)->glyphs;

@@ -11,7 +11,7 @@
 namespace triliza {
 
 struct CellMetrics {
-  int width = 1;     // as wide as the widest character of the code page
+  int width = 1;  // as wide as the widest character of the code page
   int height = 1;
   int baseline = 1;  // from the top of the cell
 };

@@ -22,10 +22,9 @@ void GtkDisplay::Create(std::string_view caption) {
   for (auto& row : rows_)
     row.fill(' ');
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_title(GTK_WINDOW(window_), CellText(reinterpret_cast<const std::uint8_t*>(
-                                                         caption.data()),
-                                                     caption.size())
-                                                .c_str());
+  gtk_window_set_title(
+      GTK_WINDOW(window_),
+      CellText(reinterpret_cast<const std::uint8_t*>(caption.data()), caption.size()).c_str());
   area_ = gtk_drawing_area_new();
   gtk_widget_set_hexpand(area_, TRUE);
   gtk_widget_set_vexpand(area_, TRUE);

@@ -83,7 +83,8 @@ class GtkDisplay final : public Display {
   int font_points_ = 0;
   int desktop_points_ = 0;
   CellMetrics cell_;
-  std::array<PangoLayout*, kScreenRows> layouts_{};  // made when a row is drawn, kept until it changes
+  std::array<PangoLayout*, kScreenRows>
+      layouts_{};  // made when a row is drawn, kept until it changes
 
   std::array<ScreenRow, kScreenRows> rows_{};
   CellPos cursor_;

@@ -75,7 +75,8 @@ void GtkDisplay::DrawCells(cairo_t* cairo) {
     if (top >= clip_bottom) break;
     if (top + cell_.height <= clip_top) continue;
     PangoLayout*& layout = layouts_[static_cast<std::size_t>(row)];
-    if (layout == nullptr) layout = NewRowLayout(context, font_, cell_, rows_[static_cast<std::size_t>(row)]);
+    if (layout == nullptr)
+      layout = NewRowLayout(context, font_, cell_, rows_[static_cast<std::size_t>(row)]);
     cairo_move_to(cairo, -origin.column * cell_.width, top + cell_.baseline);
     pango_cairo_show_layout_line(cairo, pango_layout_get_line_readonly(layout, 0));
   }

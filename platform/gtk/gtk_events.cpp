@@ -58,9 +58,9 @@ gboolean GtkDisplay::OnKeyPress(GtkWidget*, GdkEventKey* key, gpointer self) {
   auto& display = *static_cast<GtkDisplay*>(self);
   const auto state = static_cast<GdkModifierType>(key->state);
   guint latin = key->keyval;
-  gdk_keymap_translate_keyboard_state(gdk_keymap_get_for_display(gdk_window_get_display(key->window)),
-                                      key->hardware_keycode, state, 0, &latin, nullptr, nullptr,
-                                      nullptr);
+  gdk_keymap_translate_keyboard_state(
+      gdk_keymap_get_for_display(gdk_window_get_display(key->window)), key->hardware_keycode, state,
+      0, &latin, nullptr, nullptr, nullptr);
   const KeyAction action = MapKey(key->keyval, latin, state);
   switch (action.type) {
     case KeyAction::Type::Event:

@@ -29,8 +29,9 @@ void GtkDisplay::ShowMessageBox(std::string_view title, std::string_view text) {
   gtk_window_set_resizable(GTK_WINDOW(box), FALSE);
   GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
   gtk_container_set_border_width(GTK_CONTAINER(row), 12);
-  gtk_box_pack_start(GTK_BOX(row), gtk_image_new_from_icon_name("dialog-error", GTK_ICON_SIZE_DIALOG),
-                     FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(row),
+                     gtk_image_new_from_icon_name("dialog-error", GTK_ICON_SIZE_DIALOG), FALSE,
+                     FALSE, 0);
   GtkWidget* label = gtk_label_new(lines.c_str());
   gtk_label_set_xalign(GTK_LABEL(label), 0);
   gtk_box_pack_start(GTK_BOX(row), label, TRUE, TRUE, 0);

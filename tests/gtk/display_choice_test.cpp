@@ -19,8 +19,7 @@ TEST(DisplayChoice, TerminalsThenDesktopThenHeadless) {
       {"keys piped in on a desktop", {false, false, true, true}, DisplayKind::Headless},
       {"keys piped in, output a terminal", {false, true, true, true}, DisplayKind::Headless},
       {"no desktop and no terminal", {false, false, false, false}, DisplayKind::Headless},
-      {"output redirected without a desktop", {true, false, false, false},
-       DisplayKind::Headless},
+      {"output redirected without a desktop", {true, false, false, false}, DisplayKind::Headless},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -46,15 +46,13 @@ TEST(KeyMap, KeysMeanWhatTheWindowPromises) {
       {"Ctrl+minus", GDK_KEY_minus, GDK_KEY_minus, kCtrl, A::FontSmaller},
       {"Ctrl+0", GDK_KEY_0, GDK_KEY_0, kCtrl, A::FontReset},
       {"Left", GDK_KEY_Left, GDK_KEY_Left, kNone, A::Event, E::ViewKey, 0, ViewKey::Left},
-      {"Ctrl+Left", GDK_KEY_Left, GDK_KEY_Left, kCtrl, A::Event, E::ViewKey, 0,
-       ViewKey::CtrlLeft},
+      {"Ctrl+Left", GDK_KEY_Left, GDK_KEY_Left, kCtrl, A::Event, E::ViewKey, 0, ViewKey::CtrlLeft},
       {"keypad Right", GDK_KEY_KP_Right, GDK_KEY_KP_Right, kNone, A::Event, E::ViewKey, 0,
        ViewKey::Right},
       {"Ctrl+Up is Up", GDK_KEY_Up, GDK_KEY_Up, kCtrl, A::Event, E::ViewKey, 0, ViewKey::Up},
       {"Page Down", GDK_KEY_Page_Down, GDK_KEY_Page_Down, kNone, A::Event, E::ViewKey, 0,
        ViewKey::PageDown},
-      {"Ctrl+Home", GDK_KEY_Home, GDK_KEY_Home, kCtrl, A::Event, E::ViewKey, 0,
-       ViewKey::CtrlHome},
+      {"Ctrl+Home", GDK_KEY_Home, GDK_KEY_Home, kCtrl, A::Event, E::ViewKey, 0, ViewKey::CtrlHome},
       {"End", GDK_KEY_End, GDK_KEY_End, kNone, A::Event, E::ViewKey, 0, ViewKey::End},
   };
   for (const KeyCase& c : cases) {

@@ -145,9 +145,9 @@ int Read(const Reader& reader, const char* path, int columns, int rows) {
       ++shades[grey(x, y)];
   }
   const int background =
-      std::max_element(shades.begin(), shades.end(),
-                       [](const auto& a, const auto& b) { return a.second < b.second; })
-          ->first;
+      std::max_element(shades.begin(), shades.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+      })->first;
   const float full = static_cast<float>(std::max(background, 255 - background));
 
   // The caret: one cell wide, 2 pixels high from the baseline.
@@ -202,8 +202,9 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   const int sizes = mode == "read" ? 5 : 2;
   if ((mode != "read" && mode != "fold") || argc < sizes + 2) {
-    std::fprintf(stderr, "usage: read_cells read PICTURE COLUMNS ROWS CELL_WIDTH CELL_HEIGHT "
-                         "[SCALE] | fold CELL_WIDTH CELL_HEIGHT [SCALE]\n");
+    std::fprintf(stderr,
+                 "usage: read_cells read PICTURE COLUMNS ROWS CELL_WIDTH CELL_HEIGHT "
+                 "[SCALE] | fold CELL_WIDTH CELL_HEIGHT [SCALE]\n");
     return 2;
   }
   if (!gtk_init_check(nullptr, nullptr)) {

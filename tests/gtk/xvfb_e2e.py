@@ -32,7 +32,8 @@ DRAW_MOVES = ["1 1", "1 2", "1 3", "2 2", "2 1", "2 3", "3 2", "3 1", "3 3"]
 # "Νίκος" and "Άρης" on the Greek layout, the accented letters through the dead key.
 GREEK_NAMES = [("Νίκος", ["Greek_NU", "dead_acute", "Greek_iota", "Greek_kappa",
                           "Greek_omicron", "Greek_finalsmallsigma"]),
-               ("Άρης", ["dead_acute", "Greek_ALPHA", "Greek_rho", "Greek_eta", "Greek_finalsmallsigma"])]
+               ("Άρης", ["dead_acute", "Greek_ALPHA", "Greek_rho", "Greek_eta",
+                         "Greek_finalsmallsigma"])]
 
 
 class Failure(Exception):
