@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/display.h"
 
@@ -24,6 +25,9 @@ CellMetrics MeasureCells(PangoContext* context, const PangoFontDescription* font
 
 // UTF-8 of Windows-1253 text as a cell shows it: an unassigned byte becomes U+FFFD, DEL U+2302.
 std::string CellText(const std::uint8_t* bytes, std::size_t length);
+inline std::string CellText(std::string_view text) {
+  return CellText(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
 
 // A layout of one row whose every character is placed in a cell `metrics.width` wide.
 PangoLayout* NewRowLayout(PangoContext* context, const PangoFontDescription* font,

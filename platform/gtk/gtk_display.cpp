@@ -22,9 +22,7 @@ void GtkDisplay::Create(std::string_view caption) {
   for (auto& row : rows_)
     row.fill(' ');
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_title(
-      GTK_WINDOW(window_),
-      CellText(reinterpret_cast<const std::uint8_t*>(caption.data()), caption.size()).c_str());
+  gtk_window_set_title(GTK_WINDOW(window_), CellText(caption).c_str());
   area_ = gtk_drawing_area_new();
   gtk_widget_set_hexpand(area_, TRUE);
   gtk_widget_set_vexpand(area_, TRUE);
@@ -53,9 +51,7 @@ void GtkDisplay::Create(std::string_view caption) {
 
 void GtkDisplay::SetCaption(std::string_view caption) {
   if (!Usable()) return;
-  const std::string text =
-      CellText(reinterpret_cast<const std::uint8_t*>(caption.data()), caption.size());
-  gtk_window_set_title(GTK_WINDOW(window_), text.c_str());
+  gtk_window_set_title(GTK_WINDOW(window_), CellText(caption).c_str());
 }
 
 void GtkDisplay::Destroy() {
@@ -64,7 +60,8 @@ void GtkDisplay::Destroy() {
   g_object_unref(input_method_);
   input_method_ = nullptr;
   gtk_widget_destroy(window_);
-  window_ = nullptr;
+  window_ = area_ = grid_ = vertical_bar_ = horizontal_bar_ = nullptr;
+  columns_ = rows_adjustment_ = nullptr;
   // The window leaves the screen now, not when the process ends.
   gdk_display_flush(gdk_display_get_default());
 }

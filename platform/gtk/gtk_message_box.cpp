@@ -16,11 +16,10 @@ void OnResponse(GtkDialog*, gint, gpointer dismissed) {
 // goes on repainting from its own rows.
 void GtkDisplay::ShowMessageBox(std::string_view title, std::string_view text) {
   if (ServerGone()) return;
-  std::string lines = CellText(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  std::string lines = CellText(text);
   for (std::size_t at = lines.find("\r\n"); at != std::string::npos; at = lines.find("\r\n", at))
     lines.erase(at, 1);
-  const std::string caption =
-      CellText(reinterpret_cast<const std::uint8_t*>(title.data()), title.size());
+  const std::string caption = CellText(title);
 
   GtkWidget* box = gtk_dialog_new_with_buttons(
       caption.c_str(), window_ != nullptr ? GTK_WINDOW(window_) : nullptr,
