@@ -11,11 +11,13 @@
 
 #include "frame/program.h"
 #include "game/play_round.h"
+#include "platform/display_choice.h"
 #include "platform/headless_program.h"
 #include "platform/key_source.h"
 #include "platform/text_sink.h"
 #include "platform/tty/tty_checks.h"
 #include "platform/tty/tty_display.h"
+#include "platform/window_loader.h"
 #include "text/messages.h"
 
 namespace {
@@ -23,8 +25,6 @@ namespace {
 using triliza::Translate;
 
 constexpr int kExitUsage = 2;
-
-enum class DisplayChoice { Automatic, Tty, Headless };
 
 void ProgramBlock(triliza::Terminal& terminal) {
   triliza::PlayRound(terminal);
@@ -53,21 +53,25 @@ int FinishStandardOutput() {
 // for each option, so that a translation follows the options one by one.
 int PrintHelp() {
   for (const char* part : {
-           Translate("Usage: triliza [--display=tty|headless]\n"
+           Translate("Usage: triliza [--display=tty|window|headless]\n"
                      "A round of tic-tac-toe in Greek for two players at one keyboard.\n"
                      "\n"),
            Translate("  --display=tty       show the window in this text terminal; F10 or a click\n"
                      "                      on its [X] closes it, Ctrl-Z suspends the game\n"),
+           Translate("  --display=window    show the window on the desktop (X11 or Wayland);\n"
+                     "                      Ctrl+plus and Ctrl+minus change the font size\n"),
            Translate("  --display=headless  read keys from standard input (UTF-8) and write the\n"
                      "                      window's last state to standard output\n"),
            Translate("  --help              show this help and exit\n"),
            Translate("  --version           show the version and exit\n"),
            Translate("\n"
                      "Without --display, the text terminal is used when standard input and output\n"
-                     "are terminals, and the headless display otherwise.\n"),
+                     "are terminals; otherwise the desktop window when DISPLAY or WAYLAND_DISPLAY\n"
+                     "is set and standard input is neither a pipe nor a file; otherwise the\n"
+                     "headless display.\n"),
            Translate("Exit codes: 0 after the round, 1 after a failure report, 255 after Ctrl-C or\n"
-                     "closing the window, 2 for a bad command line or a terminal that cannot show\n"
-                     "the window, 3 when standard output cannot be written.\n"),
+                     "closing the window, 2 for a bad command line or a terminal or desktop that\n"
+                     "cannot show the window, 3 when standard output cannot be written.\n"),
        }) {
     std::fputs(part, stdout);
   }
@@ -97,13 +101,26 @@ int RunTty() {
   return triliza::RunProgram(display, ProgramBlock);
 }
 
+// The desktop window, from its module. Without one the run is headless when the choice was the
+// program's own, and refused when the user asked for the window.
+int RunWindow(bool asked) {
+  std::string why;
+  const auto display = triliza::LoadWindowDisplay(why);
+  if (display == nullptr) {
+    std::fprintf(stderr, Translate("triliza: cannot show the window on the desktop: %s\n"),
+                 why.c_str());
+    return asked ? kExitUsage : RunHeadless();
+  }
+  return triliza::RunProgram(*display, ProgramBlock);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // A reader that goes away makes a write fail, reported like any other, instead of ending the
   // process before its exit code is known.
   std::signal(SIGPIPE, SIG_IGN);
-  DisplayChoice choice = DisplayChoice::Automatic;
+  std::optional<triliza::DisplayKind> asked;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help") return PrintHelp();
@@ -112,17 +129,23 @@ int main(int argc, char** argv) {
       return FinishStandardOutput();
     }
     if (argument == "--display=tty") {
-      choice = DisplayChoice::Tty;
+      asked = triliza::DisplayKind::Tty;
+    } else if (argument == "--display=window") {
+      asked = triliza::DisplayKind::Window;
     } else if (argument == "--display=headless") {
-      choice = DisplayChoice::Headless;
+      asked = triliza::DisplayKind::Headless;
     } else {
       std::fprintf(stderr, Translate("triliza: unknown argument '%s' (try --help)\n"), argv[i]);
       return kExitUsage;
     }
   }
-  if (choice == DisplayChoice::Automatic) {
-    choice = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? DisplayChoice::Tty
-                                                           : DisplayChoice::Headless;
+  switch (asked.value_or(triliza::ChooseDisplay(triliza::ProbeDisplayFacts()))) {
+    case triliza::DisplayKind::Tty:
+      return RunTty();
+    case triliza::DisplayKind::Window:
+      return RunWindow(asked.has_value());
+    case triliza::DisplayKind::Headless:
+      break;
   }
-  return choice == DisplayChoice::Tty ? RunTty() : RunHeadless();
+  return RunHeadless();
 }

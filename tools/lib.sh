@@ -6,15 +6,23 @@ TRILIZA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # How many compile jobs and tests run at once.
 TRILIZA_JOBS=${TRILIZA_JOBS:-$(nproc)}
 
-# Debian packages that building and running the program need (tools/play).
-TRILIZA_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev gettext)
+# Debian packages that building and running the program need (tools/play); the window module
+# needs GTK 3.
+TRILIZA_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev gettext libgtk-3-dev)
+
+# The desktop window's tests: an X server of their own, a window manager, keys, pictures.
+TRILIZA_WINDOW_TEST_PACKAGES=(xvfb xauth xdotool x11-utils wmctrl openbox fonts-dejavu-core
+                              imagemagick x11-xkb-utils)
 
 # Debian packages that building, testing, benchmarking, fuzzing and packaging need (tools/test):
 # the above, and the test, benchmark and fuzzing toolchains (valgrind counts instructions), the
-# packaging tools and what the tests drive (tmux, locales, man).
+# packaging tools and what the tests drive (tmux, locales, man, the X server and the window
+# manager); the window benchmark's probe needs the damage and test extensions of X.
 TRILIZA_PACKAGES=("${TRILIZA_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev
+                  libxdamage-dev libxtst-dev
                   ncurses-bin tmux locales clang libclang-rt-14-dev time python3 valgrind
-                  build-essential debhelper dpkg-dev lintian man-db)
+                  build-essential debhelper dpkg-dev lintian man-db
+                  "${TRILIZA_WINDOW_TEST_PACKAGES[@]}")
 
 # Installs what is missing when run as root; otherwise prints the line to run and stops.
 ensure_packages() {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -42,6 +43,29 @@ TEST(CommandLine, WithoutATerminalTheRoundRunsHeadless) {
     EXPECT_EQ(run.out.rfind("caption: ΚυματοΠλόκια - Eκτέλεση\ncursor: 10 79\n", 0), 0u);
     EXPECT_NE(run.out.find("\nΝΙΚΗΤΗΣ ΤΟΥ ΓΥΡΟΥ ΕΙΝΑΙ Ο/Η : Ann\n"), std::string::npos);
     EXPECT_EQ(run.err, "");
+  }
+}
+
+// A desktop that is named but cannot be reached: keys piped in still mean headless, and the window
+// asked for is refused before anything runs.
+TEST(CommandLine, TheWindowNeedsADesktopAndNoPipedKeys) {
+  const char* user_display = std::getenv("DISPLAY");
+  const std::string saved = user_display != nullptr ? user_display : "";
+  ::setenv("DISPLAY", ":no-such-display", 1);
+  ::unsetenv("WAYLAND_DISPLAY");
+  const auto piped = RunBinary(kBinary, {}, kWin);
+  EXPECT_EQ(piped.exit_code, 0);
+  EXPECT_NE(piped.out.find("\nΝΙΚΗΤΗΣ ΤΟΥ ΓΥΡΟΥ ΕΙΝΑΙ Ο/Η : Ann\n"), std::string::npos);
+  EXPECT_EQ(piped.err, "");
+  const auto window = RunBinary(kBinary, {"--display=window"}, kWin);
+  EXPECT_EQ(window.exit_code, 2);
+  EXPECT_EQ(window.out, "");
+  EXPECT_EQ(window.err, "triliza: cannot show the window on the desktop: no graphical display can "
+                        "be reached\n");
+  if (user_display != nullptr) {
+    ::setenv("DISPLAY", saved.c_str(), 1);
+  } else {
+    ::unsetenv("DISPLAY");
   }
 }
 

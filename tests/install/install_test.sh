@@ -31,8 +31,17 @@ cmake -S "$TRILIZA_ROOT" -B "$tree" -G Ninja -DTRILIZA_WERROR=ON -DTRILIZA_TESTS
 
 # Nothing but these is installed, in the GNU places under the prefix, and DESTDIR moves them all.
 expected_files="bin/triliza
+lib/triliza/triliza-window.so
+share/applications/triliza.desktop
 share/doc/triliza/CHANGELOG.md
 share/doc/triliza/README.md
+share/icons/hicolor/128x128/apps/triliza.png
+share/icons/hicolor/16x16/apps/triliza.png
+share/icons/hicolor/256x256/apps/triliza.png
+share/icons/hicolor/32x32/apps/triliza.png
+share/icons/hicolor/48x48/apps/triliza.png
+share/icons/hicolor/64x64/apps/triliza.png
+share/icons/hicolor/scalable/apps/triliza.svg
 share/locale/el/LC_MESSAGES/triliza.mo
 share/man/man6/triliza.6"
 files_under() { (cd "$1" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort); }

@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""The desktop window against an empty GTK 3 window built the same way, on a private X server.
+
+- Start-up: from starting the program until its window is first drawn; for triliza, drawn with
+  the first prompt on it. Goal: at most 1.2 times the empty window. The same empty window with
+  one line of text is timed beside them, to tell what starting the fonts costs.
+- Waiting: CPU time and wake-ups (context switches of all its threads) of triliza during 10 s at
+  a prompt, beside the empty window's over the same 10 s. Goal: under 1 ms, no wake-ups.
+- Key to echo: from a key press (XTest, as xdotool sends it) until the window is drawn again,
+  for triliza's echo at a prompt and for the empty window's redraw. Goal: within 16 ms.
+
+Prints every figure with its anchor and the ratio. Exits with 1 when a goal is missed.
+"""
+
+import argparse
+import os
+import pathlib
+import select
+import statistics
+import subprocess
+import sys
+import time
+
+START_GOAL = 1.2
+WAIT_CPU_GOAL_MS = 1.0
+ECHO_GOAL_MS = 16.0
+
+
+def start_x_server():
+    reader, writer = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-noreset", "-nolisten", "tcp",
+                               "-screen", "0", "1280x1024x24"], pass_fds=[writer],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(writer)
+    number = b""
+    while not number.endswith(b"\n"):
+        if not select.select([reader], [], [], 15)[0]:
+            sys.exit("Xvfb did not start")
+        number += os.read(reader, 16)
+    os.close(reader)
+    return ":" + number.decode().strip(), server
+
+
+def start(probe, command, text):
+    """Nanoseconds until the first window is drawn, its id and the program's pid."""
+    result = subprocess.run([probe, "start", *(["--text"] if text else []), *command],
+                            capture_output=True, text=True, check=True)
+    nanoseconds, window, pid = result.stdout.split()
+    return int(nanoseconds), window, int(pid)
+
+
+def stop(pid):
+    try:
+        os.kill(pid, 15)
+        os.waitpid(pid, 0)
+    except (ProcessLookupError, ChildProcessError):
+        pass
+
+
+def usage(pid):
+    """CPU nanoseconds and context switches of every thread of the process so far."""
+    cpu = switches = 0
+    for task in pathlib.Path(f"/proc/{pid}/task").iterdir():
+        cpu += int((task / "schedstat").read_text().split()[0])
+        for line in (task / "status").read_text().splitlines():
+            if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                switches += int(line.split()[1])
+    return cpu, switches
+
+
+def median_ms(values):
+    return statistics.median(values) / 1e6
+
+
+def main():
+    root = pathlib.Path(__file__).resolve().parent.parent
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=str(root / "build"), help="build directory")
+    parser.add_argument("--runs", type=int, default=30, help="start-ups of each program")
+    parser.add_argument("--keys", type=int, default=100, help="key presses timed")
+    parser.add_argument("--no-build", action="store_true", help="use the programs as built")
+    args = parser.parse_args()
+    build = pathlib.Path(args.build)
+    if not args.no_build:
+        subprocess.run(["cmake", "--build", build, "--target", "triliza", "triliza_window",
+                        "bench_empty_window", "bench_window_probe"], check=True,
+                       stdout=subprocess.DEVNULL)
+    probe = str(build / "bench" / "bench_window_probe")
+    programs = {"triliza": [str(build / "triliza"), "--display=window"],
+                "empty": [str(build / "bench" / "bench_empty_window")],
+                "text": [str(build / "bench" / "bench_empty_window"), "--text"]}
+
+    display, server = start_x_server()
+    os.environ.update(DISPLAY=display, GDK_BACKEND="x11", NO_AT_BRIDGE="1")
+    os.environ.pop("WAYLAND_DISPLAY", None)
+    missed = []
+    try:
+        # Start-up, interleaved, after a few runs that warm the caches.
+        times = {name: [] for name in programs}
+        for run in range(args.runs + 3):
+            for name, command in programs.items():
+                nanoseconds, _, pid = start(probe, command, text=name != "empty")
+                stop(pid)
+                if run >= 3:
+                    times[name].append(nanoseconds)
+        first, anchor = median_ms(times["triliza"]), median_ms(times["empty"])
+        text = median_ms(times["text"])
+        ratio = first / anchor
+        print(f"start-up to first drawn, medians of {args.runs} runs: triliza {first:.1f} ms "
+              f"(first prompt), empty GTK window {anchor:.1f} ms, ratio {ratio:.2f} "
+              f"(goal {START_GOAL}); the empty window with a line of text {text:.1f} ms, "
+              f"ratio {first / text:.2f}")
+        if ratio > START_GOAL:
+            missed.append("start-up")
+
+        # Waiting at the first prompt, both programs over the same 10 s.
+        started = {name: start(probe, command, text=name == "triliza")
+                   for name, command in programs.items() if name != "text"}
+        time.sleep(1)  # both settled: drawn, focused or not, idle
+        before = {name: usage(pid) for name, (_, _, pid) in started.items()}
+        time.sleep(10)
+        after = {name: usage(pid) for name, (_, _, pid) in started.items()}
+        cpu = {name: (after[name][0] - before[name][0]) / 1e6 for name in started}
+        wakes = {name: after[name][1] - before[name][1] for name in started}
+        print(f"10 s waiting at a prompt: triliza {cpu['triliza']:.3f} ms CPU, "
+              f"{wakes['triliza']} wake-ups; empty GTK window {cpu['empty']:.3f} ms CPU, "
+              f"{wakes['empty']} wake-ups (goal under {WAIT_CPU_GOAL_MS} ms, no wake-ups)")
+        if cpu["triliza"] >= WAIT_CPU_GOAL_MS or wakes["triliza"] > 0:
+            missed.append("waiting")
+
+        # Key to echo: a letter, then Backspace, in turn, at the first prompt.
+        echoes = {}
+        for name, (_, window, _) in started.items():
+            result = subprocess.run([probe, "keys", window, str(args.keys)], capture_output=True,
+                                    text=True)
+            if result.returncode != 0:
+                sys.exit(f"{name}: {result.stderr.strip()}")
+            echoes[name] = sorted(int(line) for line in result.stdout.split())
+        for _, _, pid in started.values():
+            stop(pid)
+        echo, anchor = median_ms(echoes["triliza"]), median_ms(echoes["empty"])
+        p90 = echoes["triliza"][int(len(echoes["triliza"]) * 0.9)] / 1e6
+        print(f"key to echo drawn: triliza median {echo:.2f} ms (p90 {p90:.2f}, max "
+              f"{echoes['triliza'][-1] / 1e6:.2f}), empty GTK window redraw {anchor:.2f} ms; "
+              f"ratio {echo / anchor:.2f}; goal within {ECHO_GOAL_MS} ms")
+        if p90 > ECHO_GOAL_MS:
+            missed.append("key to echo")
+    finally:
+        server.terminate()
+        server.wait()
+    if missed:
+        print("missed: " + ", ".join(missed))
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()

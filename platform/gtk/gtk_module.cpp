@@ -1,0 +1,35 @@
+// The module's entry point: GTK started on no arguments (it would take --display=... as its own X
+// display option), and an X server that goes away turned into a closed window instead of GTK's
+// exit with code 1.
+#include <gdk/gdkx.h>
+
+#include <new>
+
+#include "platform/gtk/gtk_display.h"
+#include "platform/gtk/window_module.h"
+
+namespace {
+
+int OnServerGone(::Display*) {
+  triliza::GtkDisplay::MarkServerGone();
+  return 0;
+}
+
+// Returning, instead of Xlib's exit, lets the run end through the terminal as a close.
+void OnServerGoneExit(::Display*, void*) {}
+
+}  // namespace
+
+extern "C" [[gnu::visibility("default")]] triliza::Display* triliza_open_window_display() {
+  g_set_prgname("triliza");
+  // The program's own texts and numbers never follow the locale.
+  gtk_disable_setlocale();
+  if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+  gtk_window_set_default_icon_name("triliza");
+  GdkDisplay* display = gdk_display_get_default();
+  if (GDK_IS_X11_DISPLAY(display)) {
+    XSetIOErrorHandler(OnServerGone);
+    XSetIOErrorExitHandler(gdk_x11_display_get_xdisplay(display), OnServerGoneExit, nullptr);
+  }
+  return new (std::nothrow) triliza::GtkDisplay;
+}
