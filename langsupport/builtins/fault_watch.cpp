@@ -2,22 +2,10 @@
 
 namespace triliza {
 
-FaultWatch::FaultWatch() {
-  std::feholdexcept(&caller_);
-  std::fesetround(FE_TONEAREST);
-}
-
-FaultWatch::~FaultWatch() {
-  std::fesetenv(&caller_);
-}
-
-void FaultWatch::Check(long double) const {
-  const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-  if (raised == 0) return;
-  // The check points are placed so that at most one of the three can be flagged at each.
-  const ErrorKind kind = (raised & FE_INVALID) != 0     ? ErrorKind::EInvalidOp
-                         : (raised & FE_DIVBYZERO) != 0 ? ErrorKind::EZeroDivide
-                                                        : ErrorKind::EOverflow;
+void FaultWatch::FailOn(std::uint16_t status) const {
+  const ErrorKind kind = (status & 0x0001) != 0   ? ErrorKind::EInvalidOp
+                         : (status & 0x0004) != 0 ? ErrorKind::EZeroDivide
+                                                  : ErrorKind::EOverflow;
   RaiseFloatingPointError(kind, __builtin_return_address(0));
 }
 

@@ -1,15 +1,19 @@
-// Floating-point faults inside a built-in, found from the sticky exception flags.
+// Floating-point faults inside a built-in, found from the x87's sticky exception flags.
 //
-// The flags are read at fixed points instead of trapping. An x87 trap (SIGFPE) arrives at the
-// next floating-point instruction, wherever that is, and its handler could only leave by
-// unwinding out of a signal; and a library routine may raise and clear a condition on its way to
-// a correct result, which a trap would take for a fault. The flags name exactly what the values
-// went through, and every other part of the program keeps running in the default environment.
+// The flags are read at fixed points instead of trapping. An x87 trap arrives at the next
+// floating-point instruction, wherever that is, and its handler could only leave by unwinding
+// out of a signal or a structured exception; the flags name exactly what the values went
+// through, and every other part of the program keeps running in the caller's environment.
+//
+// The status and control words are read and written directly: a few cycles, where saving and
+// restoring the whole environment costs a hundred or more. Every built-in computes in long
+// double, which is the x87's on x86 and x86-64 alike, so SSE's MXCSR is never touched.
 #pragma once
 
-#include <cfenv>
+#include <cstdint>
 
 #include "frame/fatal_error.h"
+#include "langsupport/builtins/x87.h"
 #include "langsupport/extended_real.h"
 
 // A call the optimizer treats as opaque. Clang has no noipa; a function it may not inline, with
@@ -24,27 +28,60 @@ namespace triliza {
 
 class FaultWatch {
  public:
-  // Saves the caller's environment, then clears the flags, masks every fault and rounds to
-  // nearest.
-  FaultWatch();
-  // Puts the caller's environment back, flags included: a built-in leaves no trace in it.
-  ~FaultWatch();
+  // Masks every fault, rounds to nearest in full 64-bit precision, and starts from clear fault
+  // flags; the caller's words are kept to be put back.
+  FaultWatch()
+      : caller_status_(x87::StatusWord()), caller_control_(x87::ControlWord()) {
+    if ((caller_control_ & kModeBits) != kWorkingMode) {
+      x87::LoadControlWord(static_cast<std::uint16_t>((caller_control_ & ~kModeBits) | kWorkingMode));
+    }
+    // Flags the caller left raised would hide the same faults here.
+    if ((caller_status_ & kFaultFlags) != 0) x87::ClearFlags();
+  }
+
+  // Puts the caller's flags and control word back: a built-in leaves no trace in them.
+  ~FaultWatch() {
+    const std::uint16_t status = x87::StatusWord();
+    if (((status ^ caller_status_) & kFlagBits) != 0) {
+      if ((caller_status_ & kFlagBits) == 0) {
+        x87::ClearFlags();
+      } else {
+        x87::SetFlags(caller_status_);
+      }
+    }
+    if ((caller_control_ & kModeBits) != kWorkingMode) x87::LoadControlWord(caller_control_);
+  }
 
   FaultWatch(const FaultWatch&) = delete;
   FaultWatch& operator=(const FaultWatch&) = delete;
 
   // Ends the program when an invalid operation, a division by zero or an overflow has been
-  // flagged since the watch began; the location is the caller's code just after the call.
-  // `value` is the result the check is about: as the argument of a call the optimizer cannot see
-  // through, it is complete before the flags are read.
-  [[TRILIZA_OPAQUE_CALL]] void Check(long double value) const;
+  // flagged since the watch began. `value` is the result the check is about: the flags are read
+  // once it is complete.
+  void Check(long double value) const {
+    const std::uint16_t status = x87::StatusWordAfter(value);
+    if ((status & kFaultFlags) != 0) [[unlikely]] FailOn(status);
+  }
 
-  // Ends the program with `kind` at the caller's code, for a fault found by a test of the
-  // operands instead of by the flags.
+  // Ends the program with `kind`, for a fault found by a test of the operands instead of by the
+  // flags. The location is the built-in's code just after the call.
   [[noreturn, TRILIZA_OPAQUE_CALL]] void Fail(ErrorKind kind) const;
 
  private:
-  std::fenv_t caller_{};
+  // Invalid operation, division by zero, overflow.
+  static constexpr std::uint16_t kFaultFlags = 0x0001 | 0x0004 | 0x0008;
+  // The six flags, stack fault and the summary.
+  static constexpr std::uint16_t kFlagBits = 0x00FF;
+  // The exception masks, precision control and rounding control.
+  static constexpr std::uint16_t kModeBits = 0x0F3F;
+  // Every exception masked, 64-bit significands, rounding to nearest.
+  static constexpr std::uint16_t kWorkingMode = 0x033F;
+
+  // The check points are placed so that at most one of the three can be flagged at each.
+  [[noreturn, TRILIZA_OPAQUE_CALL]] void FailOn(std::uint16_t status) const;
+
+  std::uint16_t caller_status_;
+  std::uint16_t caller_control_;
 };
 
 // The value, unknown to the optimizer from here on: nothing computed from it is folded at

@@ -3,16 +3,14 @@
 
 #include <numbers>
 
-#include "langsupport/extended_real.h"
+#include "langsupport/builtins/x87.h"
 
 namespace triliza {
 
 // ln 2 times log2 x in one x87 step (fyl2x), so the product is rounded once. A zero x flags a
 // division by zero, a negative one an invalid operation.
 inline long double Ln(long double x) {
-  long double result;
-  asm("fyl2x" : "=t"(result) : "0"(x), "u"(std::numbers::ln2_v<long double>) : "st(1)");
-  return result;
+  return x87::YLog2X(std::numbers::ln2_v<long double>, x);
 }
 
 }  // namespace triliza

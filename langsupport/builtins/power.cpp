@@ -1,11 +1,12 @@
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <numbers>
 
 #include "langsupport/builtins.h"
+#include "langsupport/builtins/extended_bits.h"
 #include "langsupport/builtins/fault_watch.h"
 #include "langsupport/builtins/ln.h"
+#include "langsupport/builtins/x87.h"
 
 namespace triliza {
 
@@ -15,65 +16,75 @@ namespace {
 constexpr long double kBelowInt32 = -2147483649.0L;
 constexpr long double kAboveInt32 = 2147483648.0L;
 
-// Steps between two reads of the flags: rare enough to cost nothing beside the products, often
-// enough that an overflow ends the run at once.
-constexpr std::uint32_t kStepsPerCheck = 1u << 16;
+// Steps between two looks at whether the product has settled: few enough that a product stuck
+// on a denormal, where every step takes a microcode assist of about 300 ns, stops within
+// microseconds; many enough that the look costs nothing beside the chain of products.
+constexpr std::uint32_t kStepsPerLook = 16;
 
 // A power of two beyond the whole extended range, denormals included: scaling further gives the
 // same overflow or zero.
 constexpr long double kScaleLimit = 1 << 16;
 
-// One block of steps on its own, so that the product and the base stay in registers between
-// the steps instead of going through memory at each.
-[[gnu::noinline]] long double Multiplied(long double product, long double base,
-                                         std::uint32_t steps) {
-  for (std::uint32_t step = 0; step < steps; ++step)
-    product *= base;
-  return product;
+// The whole part of an exponent that fits 32 bits, read from its fields, and whether the
+// exponent is that whole number.
+struct WholePart {
+  std::uint32_t magnitude = 0;
+  bool negative = false;
+  bool exact = false;
+};
+
+WholePart WholePartOf(long double exponent) {
+  const ExtendedFields fields = FieldsOf(exponent);
+  const int binary_exponent = fields.biased_exponent() - kExponentBias;
+  WholePart part;
+  part.negative = fields.negative();
+  if (fields.significand == 0) {
+    part.exact = true;  // a zero
+  } else if (binary_exponent >= 0) {  // below 2^32 here
+    const int fraction_bits = 63 - binary_exponent;
+    part.magnitude = static_cast<std::uint32_t>(fields.significand >> fraction_bits);
+    part.exact = (fields.significand << binary_exponent << 1) == 0;
+  }
+  return part;
 }
 
-[[gnu::noinline]] long double Divided(long double quotient, long double base, std::uint32_t steps) {
-  for (std::uint32_t step = 0; step < steps; ++step)
-    quotient /= base;
-  return quotient;
+template <bool kDivide>
+long double Step(long double value, long double base) {
+  return kDivide ? value / base : value * base;
 }
 
-// A zero, an infinity or a NaN keeps its magnitude through every further step, exactly and
-// without a fault; only the sign of a zero or an infinity still follows a negative base.
-bool Settled(long double value) {
-  return value == 0 || std::isinf(value) || std::isnan(value);
-}
-
-// 1.0 multiplied by the base, or divided by it for a negative exponent, once per unit of the
-// exponent; each product is rounded before the next.
-long double RepeatedProducts(long double base, std::int32_t exponent, const FaultWatch& watch) {
-  std::uint32_t steps = exponent < 0 ? 0u - static_cast<std::uint32_t>(exponent)
-                                     : static_cast<std::uint32_t>(exponent);
-  long double result = 1.0L;
-  while (steps > 0) {
-    const std::uint32_t block = std::min(steps, kStepsPerCheck);
-    result = exponent > 0 ? Multiplied(result, base, block) : Divided(result, base, block);
-    steps -= block;
-    watch.Check(result);
-    // The steps that are left would give the same value, each through a slow microcode assist
-    // on the x87: up to minutes for the longest exponents.
-    if (Settled(result)) {
-      const bool flips = std::signbit(base) && steps % 2 == 1 && !std::isnan(result);
-      return flips ? -result : result;
+// 1.0 multiplied by the base (divided by it, for kDivide) `steps` times, each product rounded
+// before the next. The magnitude of the product never moves back, so a run of steps that
+// leaves it where it was has settled: every further step only multiplies the sign by the
+// base's, and a NaN stays as it is.
+template <bool kDivide>
+long double RepeatedProducts(long double base, std::uint32_t steps) {
+  long double product = 1.0L;
+  while (steps >= kStepsPerLook) {
+    const long double before = product;
+    for (std::uint32_t step = 0; step < kStepsPerLook; ++step)
+      product = Step<kDivide>(product, base);
+    steps -= kStepsPerLook;
+    const bool nan = product != product;
+    if (nan || __builtin_fabsl(product) == __builtin_fabsl(before)) {
+      const bool flips = !nan && __builtin_signbit(base) && steps % 2 == 1;
+      return flips ? -product : product;
     }
   }
-  return result;
+  for (; steps > 0; --steps)
+    product = Step<kDivide>(product, base);
+  return product;
 }
 
 // 2^t as 2^f times 2^k, with k the integer nearest t and f = t - k.
 long double TwoToThe(long double t) {
-  if (std::isnan(t)) return t;
+  if (t != t) return t;
   // Only an infinite base gets here with an infinite t: the limits, without a fault.
-  if (std::isinf(t)) return t > 0 ? t : 0.0L;
-  const long double k = std::rint(t);
+  if (__builtin_isinf(t)) return t > 0 ? t : 0.0L;
+  const long double k = x87::RoundToWhole(t);
   const long double f = t - k;  // exact, and |f| <= 0.5
   const long double scale = std::clamp(k, -kScaleLimit, kScaleLimit);
-  return std::scalbn(std::exp2(f), static_cast<int>(scale));
+  return x87::Scale(x87::TwoToTheMinusOne(f) + 1.0L, scale);
 }
 
 }  // namespace
@@ -83,11 +94,16 @@ long double Power(long double x, long double y) {
   const long double base = Unknown(x);
   const long double exponent = Unknown(y);
   // A NaN exponent fails too; the quiet comparisons leave the flags alone.
-  if (!std::isgreater(exponent, kBelowInt32) || !std::isless(exponent, kAboveInt32)) {
+  if (!__builtin_isgreater(exponent, kBelowInt32) || !__builtin_isless(exponent, kAboveInt32)) {
     watch.Fail(ErrorKind::EInvalidOp);
   }
-  const auto whole = static_cast<std::int32_t>(exponent);
-  if (exponent == whole) return RepeatedProducts(base, whole, watch);
+  const WholePart whole = WholePartOf(exponent);
+  if (whole.exact) {
+    const long double result = whole.negative ? RepeatedProducts<true>(base, whole.magnitude)
+                                              : RepeatedProducts<false>(base, whole.magnitude);
+    watch.Check(result);
+    return result;
+  }
 
   // A zero or negative base fails here, before its infinity or NaN goes any further.
   const long double ln = Ln(base);
