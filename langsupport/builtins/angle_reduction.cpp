@@ -24,21 +24,18 @@ constexpr long double kQuarterPi = 0xC90FDAA22168C234p-64L;
 
 constexpr std::uint64_t kLow32 = 0xFFFFFFFFu;
 
-// Bits [from, from + 64) of a little-endian array of 32-bit words, zero outside it.
+// The 32 bits from bit `from` on of a little-endian array of words, zero outside it.
+std::uint32_t WordAt(const std::uint32_t* words, int count, int from) {
+  const int index = from >= 0 ? from / 32 : -((31 - from) / 32);
+  const int offset = from - 32 * index;
+  const auto word = [&](int i) -> std::uint64_t { return i >= 0 && i < count ? words[i] : 0; };
+  const std::uint64_t pair = word(index) | word(index + 1) << 32;
+  return static_cast<std::uint32_t>(pair >> offset);
+}
+
+// The 64 bits from bit `from` on.
 std::uint64_t BitsAt(const std::uint32_t* words, int count, int from) {
-  const auto word = [&](int index) -> std::uint64_t {
-    return index >= 0 && index < count ? words[index] : 0;
-  };
-  const int first = from >= 0 ? from / 32 : -((31 - from) / 32);
-  const int offset = from - 32 * first;
-  std::uint64_t result = 0;
-  for (int part = 0; part < 3; ++part) {
-    const int shift = 32 * part - offset;
-    const std::uint64_t piece = word(first + part);
-    if (shift >= 64) break;
-    result |= shift >= 0 ? piece << shift : piece >> -shift;
-  }
-  return result;
+  return WordAt(words, count, from) | static_cast<std::uint64_t>(WordAt(words, count, from + 32)) << 32;
 }
 
 // a × b for little-endian word arrays; the product has a_count + b_count words.
@@ -80,11 +77,11 @@ ReducedAngle ReduceByHalfPi(long double angle) {
   Multiply(significand, 2, two_over_pi, 8, product);
   const int point = 256 - exponent;  // the bit worth 1
 
-  unsigned quarter_turns = static_cast<unsigned>(BitsAt(product, 10, point) & 3u);
+  unsigned quarter_turns = WordAt(product, 10, point) & 3u;
   // The 192 bits below the point, as little-endian words.
   std::uint32_t fraction[6];
   for (int word = 0; word < 6; ++word)
-    fraction[word] = static_cast<std::uint32_t>(BitsAt(product, 10, point - 192 + 32 * word));
+    fraction[word] = WordAt(product, 10, point - 192 + 32 * word);
   // From half a quarter turn on, the remainder is negative, against the next quarter turn.
   const bool negative = (fraction[5] & 0x80000000u) != 0;
   if (negative) {
@@ -105,7 +102,7 @@ ReducedAngle ReduceByHalfPi(long double angle) {
   // The top 128 bits of the fraction, normalized, times π/2.
   std::uint32_t top[4];
   for (int word = 0; word < 4; ++word)
-    top[word] = static_cast<std::uint32_t>(BitsAt(fraction, 6, 64 - leading + 32 * word));
+    top[word] = WordAt(fraction, 6, 64 - leading + 32 * word);
   std::uint32_t half_pi[4];
   Reversed(kHalfPi, half_pi);
   std::uint32_t remainder[8];

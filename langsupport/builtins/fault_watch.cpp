@@ -10,6 +10,7 @@ void FaultWatch::FailOn(std::uint16_t status) const {
 }
 
 void FaultWatch::Fail(ErrorKind kind) const {
+  last_status_ = x87::StatusWord();
   RaiseFloatingPointError(kind, __builtin_return_address(0));
 }
 

@@ -40,9 +40,9 @@ class FaultWatch {
   }
 
   // Puts the caller's flags and control word back: a built-in leaves no trace in them.
+  // Every built-in checks its result last, so the status that check read is the final one.
   ~FaultWatch() {
-    const std::uint16_t status = x87::StatusWord();
-    if (((status ^ caller_status_) & kFlagBits) != 0) {
+    if (((last_status_ ^ caller_status_) & kFlagBits) != 0) {
       if ((caller_status_ & kFlagBits) == 0) {
         x87::ClearFlags();
       } else {
@@ -59,8 +59,8 @@ class FaultWatch {
   // flagged since the watch began. `value` is the result the check is about: the flags are read
   // once it is complete.
   void Check(long double value) const {
-    const std::uint16_t status = x87::StatusWordAfter(value);
-    if ((status & kFaultFlags) != 0) [[unlikely]] FailOn(status);
+    last_status_ = x87::StatusWordAfter(value);
+    if ((last_status_ & kFaultFlags) != 0) [[unlikely]] FailOn(last_status_);
   }
 
   // Ends the program with `kind`, for a fault found by a test of the operands instead of by the
@@ -82,6 +82,7 @@ class FaultWatch {
 
   std::uint16_t caller_status_;
   std::uint16_t caller_control_;
+  mutable std::uint16_t last_status_ = 0;
 };
 
 // The value, unknown to the optimizer from here on: nothing computed from it is folded at

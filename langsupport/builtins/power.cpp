@@ -3,18 +3,14 @@
 #include <numbers>
 
 #include "langsupport/builtins.h"
-#include "langsupport/builtins/extended_bits.h"
 #include "langsupport/builtins/fault_watch.h"
+#include "langsupport/builtins/extended_bits.h"
 #include "langsupport/builtins/ln.h"
 #include "langsupport/builtins/x87.h"
 
 namespace triliza {
 
 namespace {
-
-// The exponents whose whole part fits 32 bits lie strictly between these two.
-constexpr long double kBelowInt32 = -2147483649.0L;
-constexpr long double kAboveInt32 = 2147483648.0L;
 
 // Steps between two looks at whether the product has settled: few enough that a product stuck
 // on a denormal, where every step takes a microcode assist of about 300 ns, stops within
@@ -25,26 +21,34 @@ constexpr std::uint32_t kStepsPerLook = 16;
 // same overflow or zero.
 constexpr long double kScaleLimit = 1 << 16;
 
-// The whole part of an exponent that fits 32 bits, read from its fields, and whether the
-// exponent is that whole number.
+// An exponent read from its fields, with integer operations only: the products need not wait
+// for it, and nothing is rounded.
 struct WholePart {
-  std::uint32_t magnitude = 0;
+  bool fits = false;  // the whole part fits 32 bits: -2147483649 < exponent < 2147483648
+  bool exact = false;  // the exponent is that whole number
   bool negative = false;
-  bool exact = false;
+  std::uint32_t magnitude = 0;  // of the whole part
 };
 
 WholePart WholePartOf(long double exponent) {
   const ExtendedFields fields = FieldsOf(exponent);
-  const int binary_exponent = fields.biased_exponent() - kExponentBias;
   WholePart part;
   part.negative = fields.negative();
-  if (fields.significand == 0) {
-    part.exact = true;  // a zero
-  } else if (binary_exponent >= 0) {  // below 2^32 here
-    const int fraction_bits = 63 - binary_exponent;
-    part.magnitude = static_cast<std::uint32_t>(fields.significand >> fraction_bits);
-    part.exact = (fields.significand << binary_exponent << 1) == 0;
+  if (fields.significand == 0) {  // a zero (an infinity never gets here: it fails below)
+    part.fits = fields.biased_exponent() != kInfinityOrNaNExponent;
+    part.exact = true;
+    return part;
   }
+  const int binary_exponent = fields.biased_exponent() - kExponentBias;
+  if (binary_exponent < 0) {
+    part.fits = true;  // |exponent| < 1, denormals included
+    return part;
+  }
+  if (binary_exponent > 31) return part;  // an infinity or a NaN too
+  const std::uint64_t whole = fields.significand >> (63 - binary_exponent);
+  part.fits = whole < (part.negative ? 0x80000001u : 0x80000000u);
+  part.exact = (fields.significand << binary_exponent << 1) == 0;
+  part.magnitude = static_cast<std::uint32_t>(whole);
   return part;
 }
 
@@ -92,12 +96,9 @@ long double TwoToThe(long double t) {
 long double Power(long double x, long double y) {
   const FaultWatch watch;
   const long double base = Unknown(x);
-  const long double exponent = Unknown(y);
-  // A NaN exponent fails too; the quiet comparisons leave the flags alone.
-  if (!__builtin_isgreater(exponent, kBelowInt32) || !__builtin_isless(exponent, kAboveInt32)) {
-    watch.Fail(ErrorKind::EInvalidOp);
-  }
-  const WholePart whole = WholePartOf(exponent);
+  // Read from the argument as it was passed; an infinite or NaN exponent fails too.
+  const WholePart whole = WholePartOf(y);
+  if (!whole.fits) watch.Fail(ErrorKind::EInvalidOp);
   if (whole.exact) {
     const long double result = whole.negative ? RepeatedProducts<true>(base, whole.magnitude)
                                               : RepeatedProducts<false>(base, whole.magnitude);
@@ -108,6 +109,7 @@ long double Power(long double x, long double y) {
   // A zero or negative base fails here, before its infinity or NaN goes any further.
   const long double ln = Ln(base);
   watch.Check(ln);
+  const long double exponent = Unknown(y);
   const long double result = TwoToThe(exponent * ln * std::numbers::log2e_v<long double>);
   watch.Check(result);
   return result;
