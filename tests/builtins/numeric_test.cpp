@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <numbers>
+#include <vector>
 
+#include "frame/fatal_error.h"
 #include "langsupport/builtins.h"
 
 namespace triliza {
@@ -103,6 +109,65 @@ TEST(Power, ARunOfStepsEndsOnTheValueAndSignOfEveryStepTaken) {
     EXPECT_EQ(std::signbit(result), std::signbit(expected));
   }
   EXPECT_TRUE(std::isnan(Power(kNaN, 2147483647)));
+}
+
+// 1.0 multiplied (divided, for a negative exponent) step by step, each result rounded; whether
+// a fault was flagged on the way.
+struct PlainLoop {
+  long double result;
+  bool faulted;
+};
+PlainLoop PlainPower(long double base, std::int32_t exponent) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  volatile long double product = 1.0L;
+  for (std::int32_t step = 0; step < std::abs(exponent); ++step)
+    product = exponent < 0 ? product / base : product * base;
+  const bool faulted = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  return {product, faulted};
+}
+
+bool SameBits(long double a, long double b) {
+  return std::memcmp(&a, &b, 10) == 0;
+}
+
+TEST(Power, ASettledProductGivesTheBitsOfThePlainLoop) {
+  // Products that settle on a denormal, on zero, on an infinity, on one, or flip sign only, and
+  // some that never settle; exponents on both sides of the steps between two looks.
+  const long double bases[] = {0.6L,   -0.6L,       0.75L,          -0.75L,   0.999L,
+                               -1.0L,  1.0L,        1.0L - 0x1p-64L, 0.0L,    -0.0L,
+                               kNaN,   kInfinity,   -kInfinity,     0x1p-16440L, -0x1p-16440L,
+                               -1.5L,  1e-3L,       10.0L,          -1.1L,    1.0L + 0x1p-63L};
+  std::vector<std::int32_t> exponents;
+  for (std::int32_t n = 1; n <= 40; ++n) {
+    exponents.push_back(n);
+    exponents.push_back(-n);
+  }
+  for (std::int32_t n : {100, 1000, 25'000, 65'539, 200'001}) {
+    exponents.push_back(n);
+    exponents.push_back(-n);
+  }
+  for (const long double base : bases) {
+    for (const std::int32_t n : exponents) {
+      SCOPED_TRACE(testing::Message() << std::hexfloat << base << " ^ " << n);
+      const PlainLoop plain = PlainPower(base, n);
+      if (plain.faulted) {
+        EXPECT_THROW(Power(base, n), FatalError);
+      } else {
+        const long double result = Power(base, n);
+        EXPECT_TRUE(SameBits(result, plain.result)) << result << " against " << plain.result;
+      }
+    }
+  }
+}
+
+TEST(Power, AProductStuckOnADenormalEndsWithoutTheRemainingSteps) {
+  // The smallest denormal times 0.6 rounds back to itself: the remaining steps, about a
+  // billion, only flip the sign; the plain loop would take minutes.
+  constexpr long double kSmallestDenormal = 0x1p-16445L;
+  EXPECT_TRUE(SameBits(Power(-0.6L, 999'999'999), -kSmallestDenormal));
+  EXPECT_TRUE(SameBits(Power(-0.6L, 1'000'000'000), kSmallestDenormal));
+  EXPECT_TRUE(SameBits(Power(-1 / 0.6L, -2'147'483'648.0L), kSmallestDenormal));
 }
 
 TEST(Power, RoundingIsThatOfTheRepeatedProducts) {
