@@ -24,72 +24,83 @@ constexpr long double kQuarterPi = 0xC90FDAA22168C234p-64L;
 
 constexpr std::uint64_t kLow32 = 0xFFFFFFFFu;
 
-// The 32 bits from bit `from` on of a little-endian array of words, zero outside it.
-std::uint32_t WordAt(const std::uint32_t* words, int count, int from) {
-  const int index = from >= 0 ? from / 32 : -((31 - from) / 32);
-  const int offset = from - 32 * index;
-  const auto word = [&](int i) -> std::uint64_t { return i >= 0 && i < count ? words[i] : 0; };
-  const std::uint64_t pair = word(index) | word(index + 1) << 32;
-  return static_cast<std::uint32_t>(pair >> offset);
+// A little-endian number of kWords 32-bit words with kPad zero words on either side, so that
+// bits a little outside it read as zero without a test.
+template <int kWords, int kPad = 4>
+struct Words {
+  std::uint32_t padded[static_cast<std::size_t>(kWords + 2 * kPad)] = {};
+
+  std::uint32_t& operator[](int i) { return padded[i + kPad]; }
+  std::uint32_t operator[](int i) const { return padded[i + kPad]; }
+
+  // The 32 bits from bit `from` on, for -32 × kPad <= from < 32 × (kWords + kPad - 1).
+  std::uint32_t WordAt(int from) const {
+    const int biased = from + 32 * kPad;
+    const int index = biased / 32;
+    const std::uint64_t pair = padded[index] | static_cast<std::uint64_t>(padded[index + 1]) << 32;
+    return static_cast<std::uint32_t>(pair >> (biased % 32));
+  }
+  std::uint64_t BitsAt(int from) const {
+    return WordAt(from) | static_cast<std::uint64_t>(WordAt(from + 32)) << 32;
+  }
+};
+
+template <std::size_t kWords>
+constexpr Words<static_cast<int>(kWords)> FromMostSignificantFirst(
+    const std::uint32_t (&table)[kWords]) {
+  Words<static_cast<int>(kWords)> words;
+  for (std::size_t i = 0; i < kWords; ++i)
+    words.padded[i + 4] = table[kWords - 1 - i];
+  return words;
 }
 
-// The 64 bits from bit `from` on.
-std::uint64_t BitsAt(const std::uint32_t* words, int count, int from) {
-  return WordAt(words, count, from) | static_cast<std::uint64_t>(WordAt(words, count, from + 32)) << 32;
-}
+constexpr Words<8> kTwoOverPiWords = FromMostSignificantFirst(kTwoOverPi);
+constexpr Words<4> kHalfPiWords = FromMostSignificantFirst(kHalfPi);
 
-// a × b for little-endian word arrays; the product has a_count + b_count words.
-void Multiply(const std::uint32_t* a, int a_count, const std::uint32_t* b, int b_count,
-              std::uint32_t* product) {
-  for (int i = 0; i < a_count + b_count; ++i)
-    product[i] = 0;
-  for (int i = 0; i < a_count; ++i) {
+// a × b, every word of it.
+template <int kA, int kB>
+Words<kA + kB> Product(const Words<kA>& a, const Words<kB>& b) {
+  Words<kA + kB> product;
+#pragma GCC unroll 8
+  for (int i = 0; i < kA; ++i) {
     std::uint64_t carry = 0;
-    for (int j = 0; j < b_count; ++j) {
+#pragma GCC unroll 8
+    for (int j = 0; j < kB; ++j) {
       const std::uint64_t sum = static_cast<std::uint64_t>(a[i]) * b[j] + product[i + j] + carry;
       product[i + j] = static_cast<std::uint32_t>(sum);
       carry = sum >> 32;
     }
-    product[i + b_count] = static_cast<std::uint32_t>(carry);
+    product[i + kB] = static_cast<std::uint32_t>(carry);
   }
-}
-
-// The little-endian words of a most-significant-first table.
-template <std::size_t kCount>
-void Reversed(const std::uint32_t (&table)[kCount], std::uint32_t* words) {
-  for (std::size_t i = 0; i < kCount; ++i)
-    words[i] = table[kCount - 1 - i];
+  return product;
 }
 
 }  // namespace
 
-ReducedAngle ReduceByHalfPi(long double angle) {
+ReducedAngle ReduceByHalfPi(long double angle, const ExtendedFields& fields) {
   if (angle <= kQuarterPi) return {angle, 0.0L, 0};
 
   // angle × 2/π as a fixed-point number: the significand times the table, 2^(exponent - 256).
-  const ExtendedFields fields = FieldsOf(angle);
   const int exponent = fields.biased_exponent() - kExponentBias - 63;  // -64 .. -1
-  const std::uint32_t significand[2] = {static_cast<std::uint32_t>(fields.significand & kLow32),
-                                        static_cast<std::uint32_t>(fields.significand >> 32)};
-  std::uint32_t two_over_pi[8];
-  Reversed(kTwoOverPi, two_over_pi);
-  std::uint32_t product[10];
-  Multiply(significand, 2, two_over_pi, 8, product);
+  Words<2> significand;
+  significand[0] = static_cast<std::uint32_t>(fields.significand & kLow32);
+  significand[1] = static_cast<std::uint32_t>(fields.significand >> 32);
+  const Words<10> product = Product(significand, kTwoOverPiWords);
   const int point = 256 - exponent;  // the bit worth 1
 
-  unsigned quarter_turns = WordAt(product, 10, point) & 3u;
-  // The 192 bits below the point, as little-endian words.
-  std::uint32_t fraction[6];
+  unsigned quarter_turns = product.WordAt(point) & 3u;
+  // The 192 bits below the point.
+  Words<6> fraction;
   for (int word = 0; word < 6; ++word)
-    fraction[word] = WordAt(product, 10, point - 192 + 32 * word);
+    fraction[word] = product.WordAt(point - 192 + 32 * word);
   // From half a quarter turn on, the remainder is negative, against the next quarter turn.
   const bool negative = (fraction[5] & 0x80000000u) != 0;
   if (negative) {
     ++quarter_turns;
     std::uint64_t borrow = 0;
-    for (std::uint32_t& word : fraction) {
-      const std::uint64_t difference = 0 - static_cast<std::uint64_t>(word) - borrow;
-      word = static_cast<std::uint32_t>(difference);
+    for (int word = 0; word < 6; ++word) {
+      const std::uint64_t difference = 0 - static_cast<std::uint64_t>(fraction[word]) - borrow;
+      fraction[word] = static_cast<std::uint32_t>(difference);
       borrow = (difference >> 32) != 0 ? 1 : 0;
     }
   }
@@ -100,19 +111,15 @@ ReducedAngle ReduceByHalfPi(long double angle) {
   leading += __builtin_clz(fraction[5 - leading / 32]);
 
   // The top 128 bits of the fraction, normalized, times π/2.
-  std::uint32_t top[4];
+  Words<4> top;
   for (int word = 0; word < 4; ++word)
-    top[word] = WordAt(fraction, 6, 64 - leading + 32 * word);
-  std::uint32_t half_pi[4];
-  Reversed(kHalfPi, half_pi);
-  std::uint32_t remainder[8];
-  Multiply(top, 4, half_pi, 4, remainder);
+    top[word] = fraction.WordAt(64 - leading + 32 * word);
+  const Words<8> remainder = Product(top, kHalfPiWords);
   // remainder = the fraction × π/2 × 2^(255 + leading); its top bit is bit 255 or 254.
   const int high_bit = (remainder[7] & 0x80000000u) != 0 ? 255 : 254;
-  const std::uint64_t high = BitsAt(remainder, 8, high_bit - 63);
-  const std::uint64_t low = BitsAt(remainder, 8, high_bit - 127);
+  const std::uint64_t high = remainder.BitsAt(high_bit - 63);
+  const std::uint64_t low = remainder.BitsAt(high_bit - 127);
   const int high_exponent = high_bit - 63 - 255 - leading;  // of high's last bit
-
   // high rounded to nearest, and what the rounding left over, with its sign.
   const bool round_up = (low >> 63) != 0;
   const std::uint64_t rounded = high + (round_up ? 1 : 0);

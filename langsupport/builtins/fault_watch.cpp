@@ -2,15 +2,14 @@
 
 namespace triliza {
 
-void FaultWatch::FailOn(std::uint16_t status) const {
+void FaultWatch::FailOn(std::uint16_t status) {
   const ErrorKind kind = (status & 0x0001) != 0   ? ErrorKind::EInvalidOp
                          : (status & 0x0004) != 0 ? ErrorKind::EZeroDivide
                                                   : ErrorKind::EOverflow;
   RaiseFloatingPointError(kind, __builtin_return_address(0));
 }
 
-void FaultWatch::Fail(ErrorKind kind) const {
-  last_status_ = x87::StatusWord();
+void FaultWatch::FailWith(ErrorKind kind) {
   RaiseFloatingPointError(kind, __builtin_return_address(0));
 }
 

@@ -29,14 +29,19 @@ namespace triliza {
 class FaultWatch {
  public:
   // Masks every fault, rounds to nearest in full 64-bit precision, and starts from clear fault
-  // flags; the caller's words are kept to be put back.
-  FaultWatch()
-      : caller_status_(x87::StatusWord()), caller_control_(x87::ControlWord()) {
+  // flags; the caller's words are kept to be put back. `argument` is the value the built-in
+  // works on: the caller's status is read once it is loaded (a load raises no flag, and a read
+  // that waited for the caller's own work to finish would cost more than the whole call), and
+  // from here on it is unknown to the optimizer, so that nothing computed from it is folded at
+  // compile time or moved above the watch.
+  explicit FaultWatch(long double& argument) : caller_control_(x87::ControlWord()) {
+    asm volatile("fnstsw %0" : "=a"(caller_status_), "+t"(argument));
     if ((caller_control_ & kModeBits) != kWorkingMode) {
       x87::LoadControlWord(static_cast<std::uint16_t>((caller_control_ & ~kModeBits) | kWorkingMode));
     }
     // Flags the caller left raised would hide the same faults here.
     if ((caller_status_ & kFaultFlags) != 0) x87::ClearFlags();
+    asm volatile("" : "+t"(argument));
   }
 
   // Puts the caller's flags and control word back: a built-in leaves no trace in them.
@@ -64,8 +69,11 @@ class FaultWatch {
   }
 
   // Ends the program with `kind`, for a fault found by a test of the operands instead of by the
-  // flags. The location is the built-in's code just after the call.
-  [[noreturn, TRILIZA_OPAQUE_CALL]] void Fail(ErrorKind kind) const;
+  // flags.
+  [[noreturn]] void Fail(ErrorKind kind) const {
+    last_status_ = x87::StatusWord();
+    FailWith(kind);
+  }
 
  private:
   // Invalid operation, division by zero, overflow.
@@ -77,8 +85,11 @@ class FaultWatch {
   // Every exception masked, 64-bit significands, rounding to nearest.
   static constexpr std::uint16_t kWorkingMode = 0x033F;
 
-  // The check points are placed so that at most one of the three can be flagged at each.
-  [[noreturn, TRILIZA_OPAQUE_CALL]] void FailOn(std::uint16_t status) const;
+  // The check points are placed so that at most one of the three can be flagged at each. Both
+  // take their location from their return address: the built-in's code just after the call.
+  // Static, so that the watch itself can stay in registers.
+  [[noreturn, TRILIZA_OPAQUE_CALL]] static void FailOn(std::uint16_t status);
+  [[noreturn, TRILIZA_OPAQUE_CALL]] static void FailWith(ErrorKind kind);
 
   std::uint16_t caller_status_;
   std::uint16_t caller_control_;

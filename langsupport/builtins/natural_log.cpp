@@ -5,8 +5,8 @@
 namespace triliza {
 
 long double NaturalLog(long double x) {
-  const FaultWatch watch;
-  const long double result = Ln(Unknown(x));
+  const FaultWatch watch(x);
+  const long double result = Ln(x);
   watch.Check(result);
   return result;
 }

@@ -94,8 +94,8 @@ long double TwoToThe(long double t) {
 }  // namespace
 
 long double Power(long double x, long double y) {
-  const FaultWatch watch;
-  const long double base = Unknown(x);
+  long double base = x;
+  const FaultWatch watch(base);
   // Read from the argument as it was passed; an infinite or NaN exponent fails too.
   const WholePart whole = WholePartOf(y);
   if (!whole.fits) watch.Fail(ErrorKind::EInvalidOp);

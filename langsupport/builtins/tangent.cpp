@@ -44,11 +44,14 @@ Pair Product(long double a, long double b) {
   return {product, error};
 }
 
-// n / d, rounded once, for pairs whose low part lies below the high part's last place.
+// n / d, rounded once, for pairs whose low part lies below the high part's last place. One
+// division: the first quotient, from the reciprocal, may be a unit off; the exact remainder puts
+// it right.
 long double Quotient(Pair n, Pair d) {
-  const long double first = n.high / d.high;
+  const long double reciprocal = 1.0L / d.high;
+  const long double first = n.high * reciprocal;
   const Pair back = Product(first, d.high);
-  const long double rest = ((n.high - back.high) - back.low + n.low - first * d.low) / d.high;
+  const long double rest = ((n.high - back.high) - back.low + n.low - first * d.low) * reciprocal;
   return first + rest;
 }
 
@@ -73,12 +76,11 @@ constexpr Pair kTangentAt[13] = {
 // that plain extended arithmetic gives it to far below b's last place.
 Pair SmallTangent(long double high, long double low) {
   const long double square = high * high;
-  const long double series =
-      1.0L / 3 +
-      square * (2.0L / 15 +
-                square * (17.0L / 315 +
-                          square * (62.0L / 2835 +
-                                    square * (1382.0L / 155925 + square * (21844.0L / 6081075)))));
+  const long double fourth = square * square;
+  // The series in pairs of terms, which shortens the chain of dependent operations.
+  const long double series = (1.0L / 3 + square * (2.0L / 15)) +
+                             fourth * ((17.0L / 315 + square * (62.0L / 2835)) +
+                                       fourth * (1382.0L / 155925 + square * (21844.0L / 6081075)));
   return Sum(high, low + high * square * series);
 }
 
@@ -107,16 +109,24 @@ long double TangentOf(const ReducedAngle& angle) {
     const Pair rest = Sum(1.0L, -product.high);
     denominator = Sum(rest.high, rest.low - product_low);
   }
-  long double result = odd ? -Quotient(denominator, numerator) : Quotient(numerator, denominator);
+  long double result;
+  if (odd) {
+    result = -Quotient(denominator, numerator);
+  } else if (sixteenths == 0) {
+    result = numerator.high + numerator.low;
+  } else {
+    result = Quotient(numerator, denominator);
+  }
   return negative ? -result : result;
 }
 
 }  // namespace
 
 long double Tangent(long double x) {
-  const FaultWatch watch;
-  long double angle = Unknown(x);
-  const ExtendedFields fields = FieldsOf(angle);
+  long double angle = x;
+  const FaultWatch watch(angle);
+  // Read from the argument as it was passed, not from the register.
+  ExtendedFields fields = FieldsOf(x);
   long double result;
   if (fields.biased_exponent() == kInfinityOrNaNExponent) {
     // A NaN passes through quietly; an infinity is an invalid operation.
@@ -124,10 +134,12 @@ long double Tangent(long double x) {
   } else {
     if (fields.biased_exponent() - kExponentBias >= kReducedFromExponent) {
       angle = x87::NearestRemainder(angle, kTwoPi);
+      fields = FieldsOf(angle);
     }
-    const bool negative = angle < 0;
-    // A zero keeps its sign.
-    result = angle == 0 ? angle : TangentOf(ReduceByHalfPi(negative ? -angle : angle));
+    const bool negative = fields.negative();
+    fields.sign_and_exponent &= 0x7FFF;
+    // Of the magnitude: a zero keeps its sign, and Tangent(-x) is -Tangent(x) exactly.
+    result = TangentOf(ReduceByHalfPi(negative ? -angle : angle, fields));
     if (negative) result = -result;
   }
   watch.Check(result);
