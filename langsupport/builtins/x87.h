@@ -92,7 +92,8 @@ inline void ClearFlags() {
 }
 
 // Sets the exception flags, stack fault and summary bits to those of `status`, all else kept.
-inline void SetFlags(std::uint16_t status) {
+// Rarely needed, and slow (fnstenv and fldenv): kept out of the calls' own code.
+[[gnu::cold, gnu::noinline]] inline void SetFlags(std::uint16_t status) {
   // The protected-mode environment, as fnstenv stores it on x86 and x86-64 alike.
   struct Environment {
     std::uint32_t control, status, tags, instruction, selector_and_opcode, operand, segment;
