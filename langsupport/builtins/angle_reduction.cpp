@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "langsupport/builtins/extended_bits.h"
 
 namespace triliza {
 
@@ -23,6 +22,16 @@ constexpr std::uint32_t kHalfPi[4] = {0xC90FDAA2, 0x2168C234, 0xC4C6628B, 0x80DC
 constexpr long double kQuarterPi = 0xC90FDAA22168C234p-64L;
 
 constexpr std::uint64_t kLow32 = 0xFFFFFFFFu;
+
+// significand × 2^exponent, for a non-zero significand whose value lies in the normal range.
+long double Normalized(bool negative, std::uint64_t significand, int exponent) {
+  const int shift = __builtin_clzll(significand);
+  ExtendedBits bits;
+  bits.significand = significand << shift;
+  bits.sign_exponent = static_cast<std::uint16_t>((negative ? 0x8000 : 0) |
+                                                  (exponent + 63 - shift + kExponentBias));
+  return FromBits(bits);
+}
 
 // A little-endian number of kWords 32-bit words with kPad zero words on either side, so that
 // bits a little outside it read as zero without a test.
@@ -77,7 +86,7 @@ Words<kA + kB> Product(const Words<kA>& a, const Words<kB>& b) {
 
 }  // namespace
 
-ReducedAngle ReduceByHalfPi(long double angle, const ExtendedFields& fields) {
+ReducedAngle ReduceByHalfPi(long double angle, const ExtendedBits& fields) {
   if (angle <= kQuarterPi) return {angle, 0.0L, 0};
 
   // angle × 2/π as a fixed-point number: the significand times the table, 2^(exponent - 256).

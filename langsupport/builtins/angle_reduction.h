@@ -4,7 +4,6 @@
 // remainder to well over 64 significant bits for every angle below 2^63.
 #pragma once
 
-#include "langsupport/builtins/extended_bits.h"
 #include "langsupport/extended_real.h"
 
 namespace triliza {
@@ -18,6 +17,6 @@ struct ReducedAngle {
 
 // angle = quarter_turns × π/2 + high + low, for a finite angle with 0 <= angle < 2^63.
 // `fields` are the angle's own, as the caller has read them.
-ReducedAngle ReduceByHalfPi(long double angle, const ExtendedFields& fields);
+ReducedAngle ReduceByHalfPi(long double angle, const ExtendedBits& fields);
 
 }  // namespace triliza

@@ -4,7 +4,6 @@
 
 #include "langsupport/builtins.h"
 #include "langsupport/builtins/fault_watch.h"
-#include "langsupport/builtins/extended_bits.h"
 #include "langsupport/builtins/ln.h"
 #include "langsupport/builtins/x87.h"
 
@@ -31,11 +30,11 @@ struct WholePart {
 };
 
 WholePart WholePartOf(long double exponent) {
-  const ExtendedFields fields = FieldsOf(exponent);
+  const ExtendedBits fields = BitsOf(exponent);
   WholePart part;
   part.negative = fields.negative();
   if (fields.significand == 0) {  // a zero (an infinity never gets here: it fails below)
-    part.fits = fields.biased_exponent() != kInfinityOrNaNExponent;
+    part.fits = fields.biased_exponent() != kMaxBiasedExponent;
     part.exact = true;
     return part;
   }

@@ -1,6 +1,5 @@
 #include "langsupport/builtins.h"
 #include "langsupport/builtins/angle_reduction.h"
-#include "langsupport/builtins/extended_bits.h"
 #include "langsupport/builtins/fault_watch.h"
 #include "langsupport/builtins/x87.h"
 
@@ -92,7 +91,7 @@ long double TangentOf(const ReducedAngle& angle) {
   const long double low = negative ? -angle.low : angle.low;
   const bool odd = (angle.quarter_turns & 1u) != 0;
   // The nearest whole number of sixteenths lands in the last bits of 2^63's significand.
-  const auto sixteenths = static_cast<int>(FieldsOf(high * 16 + 0x1p63L).significand & 0xF);
+  const auto sixteenths = static_cast<int>(BitsOf(high * 16 + 0x1p63L).significand & 0xF);
   Pair numerator;
   Pair denominator;
   if (sixteenths == 0) {
@@ -126,18 +125,18 @@ long double Tangent(long double x) {
   long double angle = x;
   const FaultWatch watch(angle);
   // Read from the argument as it was passed, not from the register.
-  ExtendedFields fields = FieldsOf(x);
+  ExtendedBits fields = BitsOf(x);
   long double result;
-  if (fields.biased_exponent() == kInfinityOrNaNExponent) {
+  if (fields.biased_exponent() == kMaxBiasedExponent) {
     // A NaN passes through quietly; an infinity is an invalid operation.
     result = x87::NearestRemainder(angle, kTwoPi);
   } else {
     if (fields.biased_exponent() - kExponentBias >= kReducedFromExponent) {
       angle = x87::NearestRemainder(angle, kTwoPi);
-      fields = FieldsOf(angle);
+      fields = BitsOf(angle);
     }
     const bool negative = fields.negative();
-    fields.sign_and_exponent &= 0x7FFF;
+    fields.sign_exponent &= 0x7FFF;
     // Of the magnitude: a zero keeps its sign, and Tangent(-x) is -Tangent(x) exactly.
     result = TangentOf(ReduceByHalfPi(negative ? -angle : angle, fields));
     if (negative) result = -result;
