@@ -3,15 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 
-
 namespace triliza {
 
 namespace {
 
-// The first 256 bits of the fraction 2/π, most significant word first. The product of a 64-bit
-// significand and these bits leaves over 190 exact bits below the binary point for every angle
-// from π/4 to 2^63, while the nearest any such angle comes to a multiple of π/2 costs fewer than
-// 130 of them.
+// The first 256 bits of the fraction 2/π, most significant word first. Times a 64-bit
+// significand, for every angle from π/4 to 2^63, they give the quarter turns exactly and the
+// fraction of a quarter turn to within 2^-192; with π/2 to 128 bits, a remainder keeps well over
+// 64 significant bits even where it cancels 120 bits of its angle. The tests walk the angles
+// nearest multiples of π/2.
 constexpr std::uint32_t kTwoOverPi[8] = {0xA2F9836E, 0x4E441529, 0xFC2757D1, 0xF534DDC0,
                                          0xDB629599, 0x3C439041, 0xFE5163AB, 0xDEBBC561};
 
