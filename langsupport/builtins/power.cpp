@@ -14,7 +14,7 @@ namespace {
 // Steps between two looks at whether the product has settled: few enough that a product stuck
 // on a denormal, where every step takes a microcode assist of about 300 ns, stops within
 // microseconds; many enough that the look costs nothing beside the chain of products.
-constexpr std::uint32_t kStepsPerLook = 16;
+constexpr std::uint32_t kStepsPerLook = 32;
 
 // A power of two beyond the whole extended range, denormals included: scaling further gives the
 // same overflow or zero.
