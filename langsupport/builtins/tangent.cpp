@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "langsupport/builtins.h"
 #include "langsupport/builtins/angle_reduction.h"
 #include "langsupport/builtins/fault_watch.h"
@@ -72,7 +74,8 @@ constexpr Pair kTangentAt[13] = {
 };
 
 // tan b for |b| <= 1/32: b itself plus the rest of the series, which is small enough beside b
-// that plain extended arithmetic gives it to far below b's last place.
+// that plain extended arithmetic gives it to far below b's last place. The low part is not
+// brought below the high part's last place.
 Pair SmallTangent(long double high, long double low) {
   const long double square = high * high;
   const long double fourth = square * square;
@@ -80,7 +83,7 @@ Pair SmallTangent(long double high, long double low) {
   const long double series = (1.0L / 3 + square * (2.0L / 15)) +
                              fourth * ((17.0L / 315 + square * (62.0L / 2835)) +
                                        fourth * (1382.0L / 155925 + square * (21844.0L / 6081075)));
-  return Sum(high, low + high * square * series);
+  return {high, low + high * square * series};
 }
 
 // tan of quarter_turns × π/2 + high + low: tan(a + b) = (tan a + tan b) / (1 - tan a tan b) with
@@ -90,12 +93,12 @@ long double TangentOf(const ReducedAngle& angle) {
   const long double high = negative ? -angle.high : angle.high;
   const long double low = negative ? -angle.low : angle.low;
   const bool odd = (angle.quarter_turns & 1u) != 0;
-  // The nearest whole number of sixteenths lands in the last bits of 2^63's significand.
-  const auto sixteenths = static_cast<int>(BitsOf(high * 16 + 0x1p63L).significand & 0xF);
+  const std::int32_t sixteenths = x87::NearestInteger(high * 16);
   Pair numerator;
   Pair denominator;
   if (sixteenths == 0) {
-    numerator = SmallTangent(high, low);
+    const Pair u = SmallTangent(high, low);
+    numerator = Sum(u.high, u.low);
     denominator = {1.0L, 0.0L};
   } else {
     const Pair t = kTangentAt[sixteenths - 1];

@@ -48,6 +48,13 @@ inline long double RoundToWhole(long double x) {
   return result;
 }
 
+// x rounded to a whole number in the current rounding mode, for an x that fits 31 bits.
+inline std::int32_t NearestInteger(long double x) {
+  std::int32_t result;
+  asm("fistpl %0" : "=m"(result) : "t"(x) : "st");
+  return result;
+}
+
 // The remainder of x against m whose magnitude is smallest, exact; one fprem1 reduces by at most
 // 63 binary orders, so it repeats until the processor reports the reduction complete.
 inline long double NearestRemainder(long double x, long double m) {
