@@ -20,37 +20,6 @@ constexpr std::uint32_t kStepsPerLook = 32;
 // same overflow or zero.
 constexpr long double kScaleLimit = 1 << 16;
 
-// An exponent read from its fields, with integer operations only: the products need not wait
-// for it, and nothing is rounded.
-struct WholePart {
-  bool fits = false;  // the whole part fits 32 bits: -2147483649 < exponent < 2147483648
-  bool exact = false;  // the exponent is that whole number
-  bool negative = false;
-  std::uint32_t magnitude = 0;  // of the whole part
-};
-
-WholePart WholePartOf(long double exponent) {
-  const ExtendedBits fields = BitsOf(exponent);
-  WholePart part;
-  part.negative = fields.negative();
-  if (fields.significand == 0) {  // a zero (an infinity never gets here: it fails below)
-    part.fits = fields.biased_exponent() != kMaxBiasedExponent;
-    part.exact = true;
-    return part;
-  }
-  const int binary_exponent = fields.biased_exponent() - kExponentBias;
-  if (binary_exponent < 0) {
-    part.fits = true;  // |exponent| < 1, denormals included
-    return part;
-  }
-  if (binary_exponent > 31) return part;  // an infinity or a NaN too
-  const std::uint64_t whole = fields.significand >> (63 - binary_exponent);
-  part.fits = whole < (part.negative ? 0x80000001u : 0x80000000u);
-  part.exact = (fields.significand << binary_exponent << 1) == 0;
-  part.magnitude = static_cast<std::uint32_t>(whole);
-  return part;
-}
-
 template <bool kDivide>
 long double Step(long double value, long double base) {
   return kDivide ? value / base : value * base;
@@ -90,26 +59,39 @@ long double TwoToThe(long double t) {
   return x87::Scale(x87::TwoToTheMinusOne(f) + 1.0L, scale);
 }
 
-}  // namespace
-
-long double Power(long double x, long double y) {
-  long double base = x;
-  const FaultWatch watch(base);
-  // Read from the argument as it was passed; an infinite or NaN exponent fails too.
-  const WholePart whole = WholePartOf(y);
-  if (!whole.fits) watch.Fail(ErrorKind::EInvalidOp);
-  if (whole.exact) {
-    const long double result = whole.negative ? RepeatedProducts<true>(base, whole.magnitude)
-                                              : RepeatedProducts<false>(base, whole.magnitude);
-    watch.Check(result);
-    return result;
-  }
-
+// e^(y × ln x), for a y with a fractional part.
+long double FractionalPower(long double base, long double y, const FaultWatch& watch) {
   // A zero or negative base fails here, before its infinity or NaN goes any further.
   const long double ln = Ln(base);
   watch.Check(ln);
   const long double exponent = Unknown(y);
   const long double result = TwoToThe(exponent * ln * std::numbers::log2e_v<long double>);
+  watch.Check(result);
+  return result;
+}
+
+}  // namespace
+
+long double Power(long double x, long double y) {
+  long double base = x;
+  const FaultWatch watch(base);
+  // The exponent is read from its fields as it was passed, with integer operations only: the
+  // products need not wait for it, and nothing is rounded.
+  const ExtendedBits bits = BitsOf(y);
+  const int binary_exponent = bits.biased_exponent() - kExponentBias;
+  if (binary_exponent < 0) {  // |y| < 1, denormals included
+    if (bits.significand == 0) return 1.0L;  // for every base
+    return FractionalPower(base, y, watch);
+  }
+  // Whole parts that do not fit 32 bits fail, and so do an infinity and a NaN.
+  if (binary_exponent > 31) watch.Fail(ErrorKind::EInvalidOp);
+  const std::uint64_t whole = bits.significand >> (63 - binary_exponent);
+  if (whole >= (bits.negative() ? 0x80000001u : 0x80000000u)) watch.Fail(ErrorKind::EInvalidOp);
+  if ((bits.significand << binary_exponent << 1) != 0) return FractionalPower(base, y, watch);
+
+  const auto steps = static_cast<std::uint32_t>(whole);
+  const long double result = bits.negative() ? RepeatedProducts<true>(base, steps)
+                                             : RepeatedProducts<false>(base, steps);
   watch.Check(result);
   return result;
 }
