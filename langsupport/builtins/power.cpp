@@ -59,15 +59,12 @@ long double TwoToThe(long double t) {
   return x87::Scale(x87::TwoToTheMinusOne(f) + 1.0L, scale);
 }
 
-// e^(y × ln x), for a y with a fractional part.
-long double FractionalPower(long double base, long double y, const FaultWatch& watch) {
-  // A zero or negative base fails here, before its infinity or NaN goes any further.
+// e^(y × ln x), for a y with a fractional part. A zero base flags a division by zero and a
+// negative one an invalid operation, in the logarithm; the infinity or NaN that follows goes
+// through to the result without flagging anything else.
+long double FractionalPower(long double base, long double y) {
   const long double ln = Ln(base);
-  watch.Check(ln);
-  const long double exponent = Unknown(y);
-  const long double result = TwoToThe(exponent * ln * std::numbers::log2e_v<long double>);
-  watch.Check(result);
-  return result;
+  return TwoToThe(Unknown(y) * ln * std::numbers::log2e_v<long double>);
 }
 
 }  // namespace
@@ -79,19 +76,24 @@ long double Power(long double x, long double y) {
   // products need not wait for it, and nothing is rounded.
   const ExtendedBits bits = BitsOf(y);
   const int binary_exponent = bits.biased_exponent() - kExponentBias;
+  long double result;
   if (binary_exponent < 0) {  // |y| < 1, denormals included
     if (bits.significand == 0) return 1.0L;  // for every base
-    return FractionalPower(base, y, watch);
+    result = FractionalPower(base, y);
+  } else {
+    // Whole parts that do not fit 32 bits fail, and so do an infinity and a NaN.
+    if (binary_exponent > 31) watch.Fail(ErrorKind::EInvalidOp);
+    const std::uint64_t whole = bits.significand >> (63 - binary_exponent);
+    if (whole >= (bits.negative() ? 0x80000001u : 0x80000000u)) watch.Fail(ErrorKind::EInvalidOp);
+    const auto steps = static_cast<std::uint32_t>(whole);
+    if ((bits.significand << binary_exponent << 1) != 0) {
+      result = FractionalPower(base, y);
+    } else if (bits.negative()) {
+      result = RepeatedProducts<true>(base, steps);
+    } else {
+      result = RepeatedProducts<false>(base, steps);
+    }
   }
-  // Whole parts that do not fit 32 bits fail, and so do an infinity and a NaN.
-  if (binary_exponent > 31) watch.Fail(ErrorKind::EInvalidOp);
-  const std::uint64_t whole = bits.significand >> (63 - binary_exponent);
-  if (whole >= (bits.negative() ? 0x80000001u : 0x80000000u)) watch.Fail(ErrorKind::EInvalidOp);
-  if ((bits.significand << binary_exponent << 1) != 0) return FractionalPower(base, y, watch);
-
-  const auto steps = static_cast<std::uint32_t>(whole);
-  const long double result = bits.negative() ? RepeatedProducts<true>(base, steps)
-                                             : RepeatedProducts<false>(base, steps);
   watch.Check(result);
   return result;
 }
