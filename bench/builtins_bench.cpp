@@ -1,18 +1,17 @@
 // The numeric built-ins beside their anchors, measured in the same run: glibc's powl, tanl and
 // logl for single calls, a plain loop of dependent multiplications for a long whole power, and
 // a plain loop of just the steps that matter for a power whose product settles on a denormal.
-// The ratios and their goals close the output.
+// The ratios and their goals close the output; --benchmark_repetitions=N takes the medians.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <map>
+#include <iomanip>
+#include <iostream>
 #include <random>
-#include <string>
 
+#include "bench/ratio_reporter.h"
 #include "langsupport/builtins.h"
 
 namespace {
@@ -168,64 +167,31 @@ BENCHMARK(PowerSettledOnDenormal)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainStepsUntilSettled)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainDenormalSteps)->Unit(benchmark::kMicrosecond);
 
-// The console output, and each benchmark's real time per iteration (ns) kept for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  // Colours only for a terminal, as the library's own reporter does.
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
-
-  // With --benchmark_repetitions the median of the repetitions counts, otherwise the one run.
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (median || (run.run_type == Run::RT_Iteration && run.repetitions <= 1)) {
-        times_[run.run_name.function_name] =
-            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void PrintRatios() {
-    Ratio("Power(x, 2) / powl(x, 2)", "PowerSquare", "PowlSquare", "at most 0.5");
-    Ratio("Tangent / tanl", "Tangent", "Tanl", "at most 1.0");
-    Ratio("NaturalLog / logl", "NaturalLog", "Logl", "at most 1.0");
-    Ratio("Power(x, 2.5) / powl(x, 2.5)", "PowerFractional", "PowlFractional", "at most 1.0");
-    Ratio("Power(x, 10^7) / 10^7 dependent multiplications", "PowerLongWholeExponent",
-          "DependentMultiplications", "about 1.0");
-    Ratio("Power(-0.6, 999999999) / the plain loop's steps until settled", "PowerSettledOnDenormal",
-          "PlainStepsUntilSettled", "about 1.0");
-    const auto settled = times_.find("PowerSettledOnDenormal");
-    const auto denormal = times_.find("PlainDenormalSteps");
-    if (settled != times_.end() && denormal != times_.end()) {
-      const double per_step = denormal->second / kDenormalSteps;
-      std::printf("Power(-0.6, 999999999): %.1f us, settled after %lld steps; the plain loop's"
-                  " %.0f ns per denormal step makes %.0f s for all of them\n",
-                  settled->second / 1e3, static_cast<long long>(kStepsUntilSettled), per_step,
-                  per_step * kSettlingExponent / 1e9);
-    }
-  }
-
- private:
-  void Ratio(const char* label, const char* measured, const char* anchor, const char* goal) {
-    const auto a = times_.find(measured);
-    const auto b = times_.find(anchor);
-    if (a == times_.end() || b == times_.end()) return;
-    std::printf("%-62s %6.3f  (goal: %s)\n", label, a->second / b->second, goal);
-  }
-
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  triliza::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::fflush(stdout);
-  reporter.PrintRatios();
+  reporter.PrintRatio("Power(x, 2) / powl(x, 2)", "PowerSquare", "PowlSquare", 0.5);
+  reporter.PrintRatio("Tangent / tanl", "Tangent", "Tanl", 1.0);
+  reporter.PrintRatio("NaturalLog / logl", "NaturalLog", "Logl", 1.0);
+  reporter.PrintRatio("Power(x, 2.5) / powl(x, 2.5)", "PowerFractional", "PowlFractional", 1.0);
+  // The multiplications' latency is the limit: about 1.
+  reporter.PrintRatio("Power(x, 10^7) / 10^7 dependent multiplications", "PowerLongWholeExponent",
+                      "DependentMultiplications", 1.05);
+  const auto settled = reporter.Nanoseconds("PowerSettledOnDenormal");
+  const auto until_settled = reporter.Nanoseconds("PlainStepsUntilSettled");
+  const auto denormal_steps = reporter.Nanoseconds("PlainDenormalSteps");
+  if (settled && until_settled && denormal_steps) {
+    const double per_step = *denormal_steps / kDenormalSteps;
+    std::cout << std::fixed << std::setprecision(1) << "Power(-0.6, 999999999): " << *settled / 1e3
+              << " us; the plain loop takes " << *until_settled / 1e3 << " us for the "
+              << kStepsUntilSettled << " steps until the product settles, and at " << per_step
+              << " ns a step on the denormal " << per_step * kSettlingExponent / 1e9
+              << " s for all of them\n";
+  }
   benchmark::Shutdown();
   return 0;
 }

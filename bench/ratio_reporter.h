@@ -7,6 +7,7 @@
 
 #include <iomanip>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,17 +19,29 @@ class RatioReporter : public benchmark::ConsoleReporter {
   // Colours only for a terminal, as the library's own reporter does.
   RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
 
+  // Times in nanoseconds, whatever unit each benchmark reports in; with --benchmark_repetitions,
+  // the median of the repetitions.
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration)
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (median || (run.run_type == Run::RT_Iteration && run.repetitions <= 1)) {
+        times_[run.run_name.str()] =
+            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
+  // A benchmark's real time per iteration, or nothing when it did not run.
+  std::optional<double> Nanoseconds(const std::string& name) const {
+    const auto time = times_.find(name);
+    if (time == times_.end()) return std::nullopt;
+    return time->second;
+  }
+
   // One line: "label: ratio (goal: at most goal)", or nothing when either benchmark did not run.
-  void PrintRatio(const std::string& label, const std::string& measured,
-                  const std::string& anchor, double goal) {
+  void PrintRatio(const std::string& label, const std::string& measured, const std::string& anchor,
+                  double goal) {
     const auto numerator = times_.find(measured);
     const auto denominator = times_.find(anchor);
     if (numerator == times_.end() || denominator == times_.end()) return;

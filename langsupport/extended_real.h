@@ -8,12 +8,13 @@
 static_assert(std::numeric_limits<long double>::digits == 64,
               "long double must be the 80-bit extended type (64-bit significand)");
 
-namespace triliza {
+// Names of their own, beside any that a file keeps for itself.
+namespace triliza::extended {
 
 // The 80-bit layout: a 64-bit significand with an explicit integer bit, then the sign and a
 // 15-bit biased exponent. Read and written as integers, so nothing is rounded and no flag is
 // raised.
-struct ExtendedBits {
+struct Bits {
   std::uint64_t significand = 0;
   std::uint16_t sign_exponent = 0;
 
@@ -25,15 +26,15 @@ inline constexpr int kExponentBias = 16383;
 inline constexpr int kMaxBiasedExponent = 0x7FFF;  // infinities and NaNs
 
 // The first ten bytes hold the value on every x86 ABI; the rest of the object is padding.
-inline ExtendedBits BitsOf(long double value) {
-  ExtendedBits bits;
+inline Bits BitsOf(long double value) {
+  Bits bits;
   std::memcpy(&bits.significand, &value, sizeof bits.significand);
   std::memcpy(&bits.sign_exponent, reinterpret_cast<const char*>(&value) + sizeof bits.significand,
               sizeof bits.sign_exponent);
   return bits;
 }
 
-inline long double FromBits(ExtendedBits bits) {
+inline long double FromBits(Bits bits) {
   long double value = 0.0L;
   std::memcpy(&value, &bits.significand, sizeof bits.significand);
   std::memcpy(reinterpret_cast<char*>(&value) + sizeof bits.significand, &bits.sign_exponent,
@@ -41,4 +42,4 @@ inline long double FromBits(ExtendedBits bits) {
   return value;
 }
 
-}  // namespace triliza
+}  // namespace triliza::extended

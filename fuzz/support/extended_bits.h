@@ -7,10 +7,10 @@
 
 namespace triliza::fuzz {
 
-using triliza::BitsOf;
-using triliza::ExtendedBits;
-using triliza::kExponentBias;
-using triliza::kMaxBiasedExponent;
+using ExtendedBits = extended::Bits;
+using extended::BitsOf;
+using extended::kExponentBias;
+using extended::kMaxBiasedExponent;
 
 // Sets the integer bit as the exponent asks: the processor never produces unnormals or
 // pseudo-denormals, and refuses them as operands.
@@ -21,7 +21,7 @@ inline long double ExtendedFromBits(ExtendedBits bits) {
   } else {
     bits.significand |= kIntegerBit;
   }
-  return FromBits(bits);
+  return extended::FromBits(bits);
 }
 
 }  // namespace triliza::fuzz

@@ -26,11 +26,11 @@ constexpr std::uint64_t kLow32 = 0xFFFFFFFFu;
 // significand × 2^exponent, for a non-zero significand whose value lies in the normal range.
 long double Normalized(bool negative, std::uint64_t significand, int exponent) {
   const int shift = __builtin_clzll(significand);
-  ExtendedBits bits;
+  extended::Bits bits;
   bits.significand = significand << shift;
-  bits.sign_exponent = static_cast<std::uint16_t>((negative ? 0x8000 : 0) |
-                                                  (exponent + 63 - shift + kExponentBias));
-  return FromBits(bits);
+  bits.sign_exponent = static_cast<std::uint16_t>(
+      (negative ? 0x8000 : 0) | (exponent + 63 - shift + extended::kExponentBias));
+  return extended::FromBits(bits);
 }
 
 // A little-endian number of kWords 32-bit words with kPad zero words on either side, so that
@@ -86,11 +86,11 @@ Words<kA + kB> Product(const Words<kA>& a, const Words<kB>& b) {
 
 }  // namespace
 
-ReducedAngle ReduceByHalfPi(long double angle, const ExtendedBits& fields) {
+ReducedAngle ReduceByHalfPi(long double angle, const extended::Bits& fields) {
   if (angle <= kQuarterPi) return {angle, 0.0L, 0};
 
   // angle × 2/π as a fixed-point number: the significand times the table, 2^(exponent - 256).
-  const int exponent = fields.biased_exponent() - kExponentBias - 63;  // -64 .. -1
+  const int exponent = fields.biased_exponent() - extended::kExponentBias - 63;  // -64 .. -1
   Words<2> significand;
   significand[0] = static_cast<std::uint32_t>(fields.significand & kLow32);
   significand[1] = static_cast<std::uint32_t>(fields.significand >> 32);

@@ -17,6 +17,6 @@ struct ReducedAngle {
 
 // angle = quarter_turns × π/2 + high + low, for a finite angle with 0 <= angle < 2^63.
 // `fields` are the angle's own, as the caller has read them.
-ReducedAngle ReduceByHalfPi(long double angle, const ExtendedBits& fields);
+ReducedAngle ReduceByHalfPi(long double angle, const extended::Bits& fields);
 
 }  // namespace triliza

@@ -37,7 +37,8 @@ class FaultWatch {
   explicit FaultWatch(long double& argument) : caller_control_(x87::ControlWord()) {
     asm volatile("fnstsw %0" : "=a"(caller_status_), "+t"(argument));
     if ((caller_control_ & kModeBits) != kWorkingMode) {
-      x87::LoadControlWord(static_cast<std::uint16_t>((caller_control_ & ~kModeBits) | kWorkingMode));
+      x87::LoadControlWord(
+          static_cast<std::uint16_t>((caller_control_ & ~kModeBits) | kWorkingMode));
     }
     // Flags the caller left raised would hide the same faults here.
     if ((caller_status_ & kFaultFlags) != 0) x87::ClearFlags();
@@ -65,7 +66,8 @@ class FaultWatch {
   // once it is complete.
   void Check(long double value) const {
     last_status_ = x87::StatusWordAfter(value);
-    if ((last_status_ & kFaultFlags) != 0) [[unlikely]] FailOn(last_status_);
+    if ((last_status_ & kFaultFlags) != 0) [[unlikely]]
+      FailOn(last_status_);
   }
 
   // Ends the program with `kind`, for a fault found by a test of the operands instead of by the

@@ -74,10 +74,10 @@ long double Power(long double x, long double y) {
   const FaultWatch watch(base);
   // The exponent is read from its fields as it was passed, with integer operations only: the
   // products need not wait for it, and nothing is rounded.
-  const ExtendedBits bits = BitsOf(y);
-  const int binary_exponent = bits.biased_exponent() - kExponentBias;
+  const extended::Bits bits = extended::BitsOf(y);
+  const int binary_exponent = bits.biased_exponent() - extended::kExponentBias;
   long double result;
-  if (binary_exponent < 0) {  // |y| < 1, denormals included
+  if (binary_exponent < 0) {                 // |y| < 1, denormals included
     if (bits.significand == 0) return 1.0L;  // for every base
     result = FractionalPower(base, y);
   } else {

@@ -128,15 +128,15 @@ long double Tangent(long double x) {
   long double angle = x;
   const FaultWatch watch(angle);
   // Read from the argument as it was passed, not from the register.
-  ExtendedBits fields = BitsOf(x);
+  extended::Bits fields = extended::BitsOf(x);
   long double result;
-  if (fields.biased_exponent() == kMaxBiasedExponent) {
+  if (fields.biased_exponent() == extended::kMaxBiasedExponent) {
     // A NaN passes through quietly; an infinity is an invalid operation.
     result = x87::NearestRemainder(angle, kTwoPi);
   } else {
-    if (fields.biased_exponent() - kExponentBias >= kReducedFromExponent) {
+    if (fields.biased_exponent() - extended::kExponentBias >= kReducedFromExponent) {
       angle = x87::NearestRemainder(angle, kTwoPi);
-      fields = BitsOf(angle);
+      fields = extended::BitsOf(angle);
     }
     const bool negative = fields.negative();
     fields.sign_exponent &= 0x7FFF;

@@ -132,8 +132,7 @@ TEST(PowerAccuracy, FractionalExponentsWithinOneUlpOfTwoToTheProductTheyForm) {
     if (t > 16383) continue;
     Exact reference(t);
     mpfr_exp2(reference.get(), reference.get(), MPFR_RNDN);
-    ASSERT_LE(UlpsOff(Power(x, y), reference.get()), 1.0)
-        << std::hexfloat << x << " ^ " << y;
+    ASSERT_LE(UlpsOff(Power(x, y), reference.get()), 1.0) << std::hexfloat << x << " ^ " << y;
   }
 }
 

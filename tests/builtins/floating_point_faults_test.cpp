@@ -2,9 +2,9 @@
 #include <link.h>
 
 #include <cfenv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <cmath>
 #include <functional>
 #include <limits>
 #include <optional>

@@ -134,10 +134,10 @@ bool SameBits(long double a, long double b) {
 TEST(Power, ASettledProductGivesTheBitsOfThePlainLoop) {
   // Products that settle on a denormal, on zero, on an infinity, on one, or flip sign only, and
   // some that never settle; exponents on both sides of the steps between two looks.
-  const long double bases[] = {0.6L,   -0.6L,       0.75L,          -0.75L,   0.999L,
-                               -1.0L,  1.0L,        1.0L - 0x1p-64L, 0.0L,    -0.0L,
-                               kNaN,   kInfinity,   -kInfinity,     0x1p-16440L, -0x1p-16440L,
-                               -1.5L,  1e-3L,       10.0L,          -1.1L,    1.0L + 0x1p-63L};
+  const long double bases[] = {0.6L,  -0.6L,     0.75L,           -0.75L,      0.999L,
+                               -1.0L, 1.0L,      1.0L - 0x1p-64L, 0.0L,        -0.0L,
+                               kNaN,  kInfinity, -kInfinity,      0x1p-16440L, -0x1p-16440L,
+                               -1.5L, 1e-3L,     10.0L,           -1.1L,       1.0L + 0x1p-63L};
   std::vector<std::int32_t> exponents;
   for (std::int32_t n = 1; n <= 40; ++n) {
     exponents.push_back(n);
