@@ -14,7 +14,7 @@ namespace triliza {
 
 namespace {
 
-// Fixed storage: the crash handlers read it without allocating.
+// Fixed storage: the signal handlers read it without allocating.
 std::array<char, 512> g_undo{};
 std::size_t g_undo_length = 0;
 termios g_modes{};
@@ -22,35 +22,55 @@ int g_fd = -1;
 std::atomic<bool> g_armed{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-constexpr std::array<int, 6> kCrashSignals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP};
-std::array<struct sigaction, 32> g_previous{};
+// Every catchable signal whose default action ends the process, except those the display turns
+// into window events (hang-up, termination, interrupt, quit: see signal_pipe.h) and SIGPIPE, which
+// the program ignores (a terminal that went away shows as a failed write). The real-time signals
+// are added where they are known, at run time.
+constexpr int kEndingSignals[] = {
+    SIGSEGV,   SIGBUS,  SIGILL,    SIGFPE,  SIGABRT, SIGTRAP, SIGSYS,  SIGUSR1,
+    SIGUSR2,   SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPOLL, SIGPWR,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 
-void OnCrash(int signal_number, siginfo_t* info, void*) {
+// The terminal first, then the signal again with its default action, so that the process ends
+// as the signal would have ended it and the parent sees that signal. The signal is blocked while
+// this runs: raised again, it arrives as soon as the handler returns; a fault that came from an
+// instruction would also come back when the instruction runs again.
+void OnEndingSignal(int signal_number) {
   RestoreTerminal();
-  sigaction(signal_number, &g_previous[static_cast<std::size_t>(signal_number)], nullptr);
-  // A fault comes back when the faulting instruction runs again; a sent signal is sent again.
-  if (signal_number == SIGABRT || info == nullptr || info->si_code <= 0) raise(signal_number);
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal_number, &fallback, nullptr);
+  raise(signal_number);
 }
 
-// Only where nobody else handles the signal, such as a sanitizer or the program itself.
-void InstallCrashHandlers() {
-  for (const int signal_number : kCrashSignals) {
-    struct sigaction current {};
-    if (sigaction(signal_number, nullptr, &current) != 0) continue;
-    if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) continue;
-    struct sigaction action {};
-    action.sa_sigaction = OnCrash;
-    action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal_number, &action, &g_previous[static_cast<std::size_t>(signal_number)]);
-  }
+// Only where nobody else handles the signal (a sanitizer, the program itself) and where it was
+// not ignored by whoever started us.
+void HandleIfDefault(int signal_number) {
+  struct sigaction current {};
+  if (sigaction(signal_number, nullptr, &current) != 0) return;
+  if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) return;
+  struct sigaction action {};
+  action.sa_handler = OnEndingSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal_number, &action, nullptr);
+}
+
+void InstallEndingHandlers() {
+  for (const int signal_number : kEndingSignals)
+    HandleIfDefault(signal_number);
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number)
+    HandleIfDefault(signal_number);
 }
 
 }  // namespace
 
 void ArmTerminalRestore(int fd, const termios& modes, std::string_view undo) {
   static const bool installed = [] {
-    InstallCrashHandlers();
+    InstallEndingHandlers();
     std::atexit([] { RestoreTerminal(); });
     return true;
   }();

@@ -1,6 +1,6 @@
 // Puts the user's terminal back as the display found it. One routine serves every way out: the
-// normal end, a suspend, exit(), and the crash handlers, so it uses async-signal-safe calls only
-// and does nothing when run again.
+// normal end, a suspend, exit(), and the handlers of every signal that would end the process, so
+// it uses async-signal-safe calls only (write and tcsetattr) and does nothing when run again.
 #pragma once
 
 #include <termios.h>
@@ -9,7 +9,7 @@
 
 namespace triliza {
 
-// From now on the restore writes `undo` to `fd` and puts back `modes`. The crash handlers and an
+// From now on the restore writes `undo` to `fd` and puts back `modes`. The signal handlers and an
 // exit handler are installed on the first call.
 void ArmTerminalRestore(int fd, const termios& modes, std::string_view undo);
 

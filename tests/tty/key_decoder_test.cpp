@@ -72,8 +72,8 @@ TEST(KeyDecoder, TypedTextBecomesWindows1253) {
       {"\x03", {Char(3)}},
       {"\t", {Char(9)}},
       {"\n", {Char(13)}},  // Ctrl-J, or Enter through a driver that turns CR into LF
-      {"Ann\nBob\n", {Char('A'), Char('n'), Char('n'), Char(13), Char('B'), Char('o'), Char('b'),
-                      Char(13)}},
+      {"Ann\nBob\n",
+       {Char('A'), Char('n'), Char('n'), Char(13), Char('B'), Char('o'), Char('b'), Char(13)}},
       {"\x1A", {kSuspend}},
       {"\xE2\x82\xAC", {Char(0x80)}},  // the euro sign is in the code page
       {"\xD0\x96", {Char('?')}},       // Cyrillic is not

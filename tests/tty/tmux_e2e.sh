@@ -373,12 +373,25 @@ case_hangup() {
   finish
 }
 
-case_crash() {
-  start crash 80 26 TERM=tmux-256color
-  wait_text "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ"
-  kill -ABRT "$pid"
-  expect_end 134
-  finish
+# Every catchable signal whose default action ends the process, the real-time ones included:
+# the terminal is restored first, then the process ends by that signal (the shell sees 128 + N).
+# Hang-up, termination, interrupt and quit have cases of their own; SIGPIPE is ignored (a
+# terminal that went away shows as a failed write).
+case_ending_signals() {
+  local signal number
+  local signals=(SEGV BUS ILL FPE ABRT TRAP SYS USR1 USR2 ALRM VTALRM PROF XCPU XFSZ IO PWR STKFLT)
+  for ((number = $(kill -l SIGRTMIN); number <= $(kill -l SIGRTMAX); ++number)); do
+    signals+=("$number")
+  done
+  for signal in "${signals[@]}"; do
+    number=$signal
+    [[ $signal =~ ^[0-9]+$ ]] || number=$(kill -l "$signal") || { fail "no signal $signal"; continue; }
+    start "signal_$signal" 80 26 TERM=tmux-256color
+    wait_text "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ"
+    kill "-$number" "$pid"
+    expect_end $((128 + number))
+    finish
+  done
 }
 
 # Malformed and mixed input at a name prompt: each sequence and what it types.
@@ -469,7 +482,8 @@ case_refusals() {
 }
 
 all_cases=(win draw typed_ahead failure_report failure_clicks ctrl_c close_key resize_and_view suspend
-           sigterm sigint sigterm_inactive hangup crash malformed_bytes iso_8859_7 refusals)
+           sigterm sigint sigterm_inactive hangup ending_signals
+           malformed_bytes iso_8859_7 refusals)
 tm start-server \; set -g exit-empty off 2>/dev/null
 for c in "${@:-${all_cases[@]}}"; do "case_$c"; done
 exit $failed
