@@ -12,13 +12,14 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cwchar>
 #include <utility>
 #include <vector>
 
 #include "platform/tty/signal_pipe.h"
 #include "platform/tty/terminal_restore.h"
-#include "platform/tty/terminfo.h"
+#include "platform/tty/terminal_strings.h"
 #include "platform/tty/window_layout.h"
 #include "text/control_bytes.h"
 
@@ -27,12 +28,6 @@ namespace triliza {
 namespace {
 
 constexpr std::uint8_t kSpace = 32;
-
-constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
-constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
-constexpr std::string_view kPushTitle = "\x1b[22;2t";
-constexpr std::string_view kPopTitle = "\x1b[23;2t";
-constexpr int kUnderlineCaret = 4;
 
 KeyDecoder::Millis Now() {
   using namespace std::chrono;
@@ -76,33 +71,14 @@ void TtyDisplay::Create(std::string_view caption) {
   // After ncurses' own handlers, which would leave by _exit: every signal takes the normal path.
   signal_fd_ = InstallSignalPipe();
 
-  caret_on_ = TerminfoString("cnorm");
-  caret_off_ = TerminfoString("civis");
-  if (TerminfoFlag("XT")) {
-    title_start_ = "\x1b]2;";
-    title_end_ = "\a";
-  } else if (const std::string start = TerminfoString("tsl"), end = TerminfoString("fsl");
-             !start.empty() && !end.empty()) {
-    title_start_ = start;
-    title_end_ = end;
-  }
-  const bool mouse = !TerminfoString("kmous").empty();
-  const std::string caret_shape = TerminfoString("Ss");
-  if (mouse) enter_bytes_ += kMouseOn;
-  if (!caret_shape.empty()) enter_bytes_ += TerminfoWith(caret_shape, kUnderlineCaret);
-  if (!title_start_.empty()) enter_bytes_ += kPushTitle;
-  if (mouse) undo_bytes_ += kMouseOff;
-  if (!title_start_.empty()) undo_bytes_ += kPopTitle;
-  if (!caret_shape.empty()) undo_bytes_ += TerminfoString("Se");
-  undo_bytes_ += TerminfoString("sgr0");
-  undo_bytes_ += caret_on_;
-  undo_bytes_ += TerminfoString("rmcup");
+  const char* term = std::getenv("TERM");
+  strings_ = LearnTerminalStrings(term == nullptr ? "" : term);
 
-  ArmTerminalRestore(output_fd_, user_modes, undo_bytes_);
+  ArmTerminalRestore(output_fd_, user_modes, strings_.undo);
   up_ = true;
   refresh();  // sends what ncurses starts with: the other screen, a clear
-  WriteRaw(enter_bytes_);
-  WriteRaw(caret_off_);
+  WriteRaw(strings_.enter);
+  WriteRaw(strings_.caret_off);
   Measure();
   Render();
   WriteRaw(TitleBytes());
@@ -300,11 +276,11 @@ void TtyDisplay::Suspend() {
 void TtyDisplay::Resume() {
   termios user_modes{};
   tcgetattr(input_fd_, &user_modes);
-  ArmTerminalRestore(output_fd_, user_modes, undo_bytes_);
+  ArmTerminalRestore(output_fd_, user_modes, strings_.undo);
   up_ = true;
   reset_prog_mode();
-  WriteRaw(TerminfoString("smcup"));
-  WriteRaw(enter_bytes_);
+  WriteRaw(strings_.enter_screen);
+  WriteRaw(strings_.enter);
   caret_shown_ = true;
   ApplyCaret();
   Measure();
@@ -391,7 +367,7 @@ void TtyDisplay::Put(int row, int column, std::u32string_view text, int attribut
 void TtyDisplay::ApplyCaret() {
   const bool visible = caret_wanted_ && !message_box_ && CursorOnTerminal().has_value();
   if (!up_ || visible == caret_shown_) return;
-  WriteRaw(visible ? caret_on_ : caret_off_);
+  WriteRaw(visible ? strings_.caret_on : strings_.caret_off);
   caret_shown_ = visible;
 }
 
@@ -409,8 +385,8 @@ void TtyDisplay::WriteRaw(std::string_view bytes) const {
 }
 
 std::string TtyDisplay::TitleBytes() const {
-  if (title_start_.empty()) return {};
-  return title_start_ + LocaleBytes(FromCp1253(caption_)) + title_end_;
+  if (strings_.title_start.empty()) return {};
+  return strings_.title_start + LocaleBytes(FromCp1253(caption_)) + strings_.title_end;
 }
 
 std::string TtyDisplay::LocaleBytes(std::u32string_view text) const {

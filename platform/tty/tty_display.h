@@ -11,6 +11,7 @@
 
 #include "platform/display.h"
 #include "platform/tty/key_decoder.h"
+#include "platform/tty/terminal_strings.h"
 #include "platform/tty/window_layout.h"
 
 struct screen;
@@ -83,13 +84,7 @@ class TtyDisplay final : public Display {
   bool resumed_ = false;      // back from our own stop; its SIGCONT is still to come
   std::deque<Input> signalled_;
 
-  // What the terminal can do, from terminfo.
-  std::string caret_on_;
-  std::string caret_off_;
-  std::string enter_bytes_;  // mouse reports, the caret's shape, the title kept aside
-  std::string undo_bytes_;   // the opposite, and the main screen back
-  std::string title_start_;
-  std::string title_end_;
+  TerminalStrings strings_;  // what this terminal is sent, from terminfo
 
   std::string caption_;
   std::array<ScreenRow, kScreenRows> rows_{};

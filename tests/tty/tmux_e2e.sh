@@ -102,12 +102,15 @@ expect_end() {
   expect_eq "$(cat "$dir/rc")" "$1" "exit code"
   wait_text "AFTER-$name" || return
   expect_eq "$(cat "$dir/stty.after")" "$(cat "$dir/stty.before")" "stty -g"
-  screen | grep -qF "MARKER-$name" || fail "the main screen did not come back"
+  # Without an alternate screen in the terminal's entry, the window is cleared away instead.
+  [ -n "${NO_ALTERNATE:-}" ] || screen | grep -qF "MARKER-$name" ||
+    fail "the main screen did not come back"
   screen | grep -qF "ΚυματοΠλόκια" && fail "the window is still on the screen"
   expect_terminal_modes_restored
 }
 
 expect_terminal_modes_restored() {
+  screen | grep -qF '$<' && fail "a padding marker was written as text"
   expect_eq "$(flag alternate_on)" 0 "alternate screen"
   expect_eq "$(flag cursor_flag)" 1 "cursor visible"
   expect_eq "$(flag mouse_any_flag)$(flag mouse_standard_flag)$(flag mouse_sgr_flag)" 000 "mouse"
@@ -331,6 +334,57 @@ case_suspend() {
   finish
 }
 
+# A terminal whose strings carry padding: the padding never shows as text, on a suspend or at
+# the end.
+case_padding() {
+  start padding 80 26 TERM=vt100
+  wait_text "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ ΤΟ ΟΝΟΜΑ ΤΟΥ 1ου ΠΑΙΚΤΗ"
+  keys C-z
+  wait_file "$dir/stopped"
+  wait_gone "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ"
+  expect_terminal_modes_restored
+  touch "$dir/resume"
+  wait_text "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ ΤΟ ΟΝΟΜΑ ΤΟΥ 1ου ΠΑΙΚΤΗ"
+  keys F10
+  NO_ALTERNATE=1 expect_end 255
+  finish
+}
+
+# What each kind of terminal is sent, by its terminfo entry: mouse reporting in the form the
+# entry's mouse key says (SGR only where it says so), the title only where the entry or our list
+# says the terminal keeps a stack of titles to restore it from, and the caret's shape where the
+# entry can set it, given back to the terminal's own default at the end (CSI 0 SP q).
+case_terminal_kinds() {
+  local table=(
+    # TERM | standard and SGR mouse flags | title while running | cursor shapes sent
+    "xterm-256color|11|ΚυματοΠλόκια - Eκτέλεση|4 0"
+    "tmux-256color|10|ΚυματοΠλόκια - Eκτέλεση|4 0"
+    "screen|10|before|"
+    "rxvt-unicode-256color|10|before|"
+    "linux|10|before|"
+    "vt100|00|before|"
+  )
+  local entry term mouse title shapes
+  for entry in "${table[@]}"; do
+    IFS='|' read -r term mouse title shapes <<< "$entry"
+    GATE=1 start "kind_$term" 80 26 "TERM=$term"
+    [ "$title" = before ] && title="before-$name"
+    : > "$dir/out"
+    wait_text "MARKER-$name"
+    tm pipe-pane -o -t "$name" "cat >> '$dir/out'"
+    touch "$dir/go"
+    wait_pid
+    wait_text "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ ΤΟ ΟΝΟΜΑ ΤΟΥ 1ου ΠΑΙΚΤΗ"
+    expect_eq "$(flag mouse_standard_flag)$(flag mouse_sgr_flag)" "$mouse" "mouse modes"
+    expect_eq "$(flag pane_title)" "$title" "title while running"
+    keys F10
+    if infocmp -1 "$term" | grep -q smcup; then expect_end 255; else NO_ALTERNATE=1 expect_end 255; fi
+    expect_eq "$(LC_ALL=C grep -ao $'\e\[[0-9] q' "$dir/out" | tr -dc '0-9\n' | paste -sd ' ')" \
+      "$shapes" "cursor shapes sent"
+    finish
+  done
+}
+
 case_sigterm() {
   start sigterm 80 26 TERM=tmux-256color
   names Ann Bob
@@ -481,8 +535,8 @@ case_refusals() {
   finish
 }
 
-all_cases=(win draw typed_ahead failure_report failure_clicks ctrl_c close_key resize_and_view suspend
-           sigterm sigint sigterm_inactive hangup ending_signals
+all_cases=(win draw typed_ahead failure_report failure_clicks ctrl_c close_key resize_and_view
+           suspend padding terminal_kinds sigterm sigint sigterm_inactive hangup ending_signals
            malformed_bytes iso_8859_7 refusals)
 tm start-server \; set -g exit-empty off 2>/dev/null
 for c in "${@:-${all_cases[@]}}"; do "case_$c"; done
