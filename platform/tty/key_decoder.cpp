@@ -173,6 +173,18 @@ void KeyDecoder::Feed(std::uint8_t byte, Millis now) {
     case State::MouseX10:
       MouseX10Byte(byte);
       return;
+    case State::ControlString:
+      ControlStringByte(byte);
+      return;
+    case State::ControlStringEscape:
+      if (byte == '\\') {
+        state_ = State::Ground;  // ST
+        return;
+      }
+      // Another sequence begins: it ends the string.
+      state_ = State::Escape;
+      AfterEscape(byte);
+      return;
   }
 }
 
@@ -261,6 +273,11 @@ void KeyDecoder::AfterEscape(std::uint8_t byte) {
     state_ = State::Ss3;
   } else if (byte == kEscape) {
     state_ = State::EscapeEscape;
+  } else if (byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X') {
+    // OSC, DCS, APC, PM and SOS: a terminal's reply or report, never a key.
+    state_ = State::ControlString;
+    alt_ = false;
+    control_string_length_ = 0;
   } else {
     // Alt with a key: not a typed character. A multi-byte character is dropped whole.
     state_ = State::Ground;
@@ -311,6 +328,17 @@ void KeyDecoder::Ss3Byte(std::uint8_t byte) {
     return;
   }
   Sequence(false, static_cast<char>(byte));
+}
+
+void KeyDecoder::ControlStringByte(std::uint8_t byte) {
+  if (byte == kBell) {
+    state_ = State::Ground;
+  } else if (byte == kEscape) {
+    state_ = State::ControlStringEscape;
+  } else if (++control_string_length_ > kMaxControlString) {
+    state_ = State::Ground;
+    Ground(byte);
+  }
 }
 
 void KeyDecoder::MouseX10Byte(std::uint8_t byte) {

@@ -36,6 +36,9 @@ class KeyDecoder {
   using Millis = std::int64_t;
   // How long an Escape waits for the rest of a sequence before it counts as the Escape key.
   static constexpr Millis kEscapeTimeout = 40;
+  // The most bytes a terminal's string (OSC, DCS, APC, PM, SOS: replies, not keys) may hold; an
+  // unterminated one cannot take the input with it for longer.
+  static constexpr std::size_t kMaxControlString = 1024;
 
   explicit KeyDecoder(std::unique_ptr<CharDecoder> chars);
 
@@ -52,7 +55,17 @@ class KeyDecoder {
   bool HasKeys() const { return !keys_.empty(); }
 
  private:
-  enum class State { Ground, Escape, EscapeEscape, Csi, Ss3, LinuxFunction, MouseX10 };
+  enum class State {
+    Ground,
+    Escape,
+    EscapeEscape,
+    Csi,
+    Ss3,
+    LinuxFunction,
+    MouseX10,
+    ControlString,        // inside a terminal's string, which BEL or ST (ESC \) ends
+    ControlStringEscape,  // an Escape inside it
+  };
 
   void Ground(std::uint8_t byte);
   void Control(std::uint8_t byte);
@@ -61,6 +74,7 @@ class KeyDecoder {
   void CsiByte(std::uint8_t byte);
   void Ss3Byte(std::uint8_t byte);
   void MouseX10Byte(std::uint8_t byte);
+  void ControlStringByte(std::uint8_t byte);
   // A complete CSI or SS3 sequence: `params` between the introducer and `final`.
   void Sequence(bool csi, char final);
   void Mouse(int button, int column, int row, bool press);
@@ -74,6 +88,7 @@ class KeyDecoder {
   bool drop_next_char_ = false;  // Alt with a character: the character is not typed
   std::string params_;
   std::string mouse_;
+  std::size_t control_string_length_ = 0;
   Millis last_byte_ = 0;
   std::deque<TtyKey> keys_;
 };

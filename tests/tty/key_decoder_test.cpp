@@ -158,6 +158,22 @@ TEST(KeyDecoder, EscapeAloneAltKeysAndCutSequences) {
   });
 }
 
+TEST(KeyDecoder, TerminalStringsAreSwallowedWhole) {
+  const std::string kLong(KeyDecoder::kMaxControlString, 'a');
+  ExpectAll({
+      {"\x1B]11;rgb:0000/0000/0000\x1B\\x", {Char('x')}},  // OSC, ended by ST
+      {"\x1B]11;rgb:00/00/00\ax", {Char('x')}},            // ended by BEL
+      {"\x1BP1$r4 q\x1B\\", {}},                           // DCS
+      {"\x1B_APC\x1B\\\x1B^PM\x1B\\\x1BXSOS\x1B\\", {}},
+      {"\x1B]0;\xCE\xA7\r\x7F\x1A\x1B\\", {}},      // nothing inside counts as a key
+      {"\x1B]0;title\x1B[A", {View(ViewKey::Up)}},  // an Escape inside ends the string
+      {"\x1B\x1B]2;t\ax", {Char(27), Char('x')}},
+      {"\x1B]" + kLong + "bc", {Char('b'), Char('c')}},  // too long: the rest counts again
+      {"\x1B]" + kLong.substr(1) + "\ab", {Char('b')}},
+      {"\x1B]unterminated", {}},  // dropped at the deadline
+  });
+}
+
 TEST(KeyDecoder, MouseReports) {
   ExpectAll({
       {"\x1B[<0;80;1M", {Click(0, 79)}},
@@ -190,6 +206,13 @@ TEST(KeyDecoder, EscapeWaitsOnlyUntilItsDeadline) {
   decoder.Feed('[', 2000 + kLater + 5);
   decoder.Feed('A', 2000 + kLater + 5);
   EXPECT_EQ(Drain(decoder), (std::vector<TtyKey>{Char(27), Char('['), Char('A')}));
+
+  // An unterminated string ends at its deadline too; what follows is typed.
+  decoder.Feed(27, 2500);
+  decoder.Feed(']', 2500);
+  decoder.Feed('1', 2500 + kLater - 1);
+  decoder.Feed('x', 2500 + 2 * kLater - 1);
+  EXPECT_EQ(Drain(decoder), std::vector<TtyKey>{Char('x')});
 
   // Within the deadline the bytes form one key, however they were split.
   decoder.Feed(27, 3000);

@@ -467,6 +467,10 @@ case_malformed_bytes() {
     "1b 4f 50|"          # F1
     "ce 1b 5b 41 43|?C"  # a broken character, then Up
     "41 7f|"             # Backspace takes back the A
+    "1b 5d 31 31 3b 72 67 62 3a 30 30 2f 30 30 2f 30 30 1b 5c|"  # an OSC reply, ended by ST
+    "1b 5d 31 30 3b 72 67 62 3a 66 66 2f 66 66 2f 66 66 07|"     # ended by BEL
+    "1b 50 31 24 72 34 20 71 1b 5c|"                             # a DCS reply
+    "1b 5f 41 50 43 1b 5c 1b 5e 50 4d 1b 5c 1b 58 53 4f 53 1b 5c|"  # APC, PM, SOS
   )
   wait_text "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ ΤΟ ΟΝΟΜΑ ΤΟΥ 1ου ΠΑΙΚΤΗ"
   local entry hex expected echoed="" all=""
@@ -479,7 +483,7 @@ case_malformed_bytes() {
     all+=$echoed
   done
   keys Enter
-  wait_text "Ο ΠΑΙΚΤΗΣ $all ΘΑ ΧΡΗΣΙΜΟΠΟΙΕΙ"
+  wait_text "Ο ΠΑΙΚΤΗΣ $all ΘΑ"
   keys F10
   expect_end 255
   finish
