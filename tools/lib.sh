@@ -17,11 +17,11 @@ TRILIZA_WINDOW_TEST_PACKAGES=(xvfb xauth xdotool x11-utils wmctrl openbox fonts-
 # Debian packages that building, testing, benchmarking, fuzzing and packaging need (tools/test):
 # the above, and the test, benchmark and fuzzing toolchains (MPFR is the built-ins' exact
 # reference, valgrind counts instructions), the packaging tools and what the tests drive (tmux,
-# locales, man, the X server and the window manager); the window benchmark's probe needs the
-# damage and test extensions of X.
+# GNU screen, locales, man, the X server and the window manager); the window benchmark's probe
+# needs the damage and test extensions of X.
 TRILIZA_PACKAGES=("${TRILIZA_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev
                   libmpfr-dev libxdamage-dev libxtst-dev
-                  ncurses-bin tmux locales clang libclang-rt-14-dev time python3 valgrind
+                  ncurses-bin tmux screen locales clang libclang-rt-14-dev time python3 valgrind
                   build-essential debhelper dpkg-dev lintian man-db
                   "${TRILIZA_WINDOW_TEST_PACKAGES[@]}")
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "text/control_bytes.h"
 #include "text/utf8_decoder.h"
@@ -166,9 +167,9 @@ void KeyDecoder::Feed(std::uint8_t byte, Millis now) {
       Ss3Byte(byte);
       return;
     case State::LinuxFunction:
-      // F1..F5: no meaning here; an Alt that came with one ends with it.
+      // F1..F5: no meaning here.
       state_ = State::Ground;
-      alt_ = false;
+      PrefixEscapeIsKey();
       return;
     case State::MouseX10:
       MouseX10Byte(byte);
@@ -212,7 +213,7 @@ void KeyDecoder::Settle() {
     Emit({TtyKey::Type::Char, kEscape});
   }
   state_ = State::Ground;
-  alt_ = false;
+  PrefixEscapeIsKey();
   decoded_.clear();
   chars_->Finish(decoded_);
   for (char32_t decoded : decoded_)
@@ -258,10 +259,6 @@ void KeyDecoder::Control(std::uint8_t byte) {
 }
 
 void KeyDecoder::Typed(char32_t decoded) {
-  if (drop_next_char_) {
-    drop_next_char_ = false;
-    return;
-  }
   Emit({TtyKey::Type::Char, TypedByteOf(decoded)});
 }
 
@@ -279,13 +276,13 @@ void KeyDecoder::AfterEscape(std::uint8_t byte) {
     alt_ = false;
     control_string_length_ = 0;
   } else {
-    // Alt with a key: not a typed character. A multi-byte character is dropped whole.
+    // Escape and then a key, which are the same bytes as Alt with that key: Escape counts, and
+    // so does the key. Both ways of telling them apart fail somewhere (GNU screen holds a lone
+    // Escape back and sends it with the next key; a loaded machine reads both at once).
     state_ = State::Ground;
     alt_ = false;
-    if (byte >= 0x80) {
-      drop_next_char_ = true;
-      Ground(byte);
-    }
+    Emit({TtyKey::Type::Char, kEscape});
+    Ground(byte);
   }
 }
 
@@ -293,7 +290,7 @@ void KeyDecoder::CsiByte(std::uint8_t byte) {
   if (byte < 0x20 || byte == kDelete) {
     // A control byte cuts the sequence short and then counts for itself.
     state_ = State::Ground;
-    alt_ = false;
+    PrefixEscapeIsKey();
     Ground(byte);
     return;
   }
@@ -323,7 +320,7 @@ void KeyDecoder::Ss3Byte(std::uint8_t byte) {
   }
   state_ = State::Ground;
   if (byte < 0x20) {
-    alt_ = false;
+    PrefixEscapeIsKey();
     Ground(byte);
     return;
   }
@@ -345,7 +342,7 @@ void KeyDecoder::MouseX10Byte(std::uint8_t byte) {
   mouse_.push_back(static_cast<char>(byte));
   if (mouse_.size() < 3) return;
   state_ = State::Ground;
-  alt_ = false;
+  PrefixEscapeIsKey();
   const auto field = [this](std::size_t at) { return static_cast<unsigned char>(mouse_[at]) - 32; };
   const int button = field(0);
   Mouse(button, field(1), field(2), (button & 3) != 3);
@@ -353,27 +350,43 @@ void KeyDecoder::MouseX10Byte(std::uint8_t byte) {
 
 void KeyDecoder::Sequence(bool csi, char final) {
   const bool alt = alt_;
-  alt_ = false;
   if (csi && !params_.empty() && params_.front() == '<') {
+    PrefixEscapeIsKey();
     if (final != 'M' && final != 'm') return;
     const auto numbers = ParseParams(std::string_view(params_).substr(1));
     Mouse(numbers[0], numbers[1], numbers[2], final == 'M');
     return;
   }
   // Replies and private forms ("CSI ? ...", "CSI > ...") are not keys.
-  if (!params_.empty() && (params_.front() < '0' || params_.front() > ';')) return;
+  if (!params_.empty() && (params_.front() < '0' || params_.front() > ';')) {
+    PrefixEscapeIsKey();
+    return;
+  }
   const auto numbers = ParseParams(params_);
   const int number = final == '~' || final == '^' || final == '$' || final == '@' ? numbers[0] : 0;
   // "CSI 1;5D": the modifier is the second field; "ESC O 5 D": the first.
   const int modifier = csi ? numbers[1] : numbers[0];
   const int modifier_bits = modifier > 0 ? modifier - 1 : 0;
+  const bool ctrl = (modifier_bits & 4) != 0;
+  const bool alt_in_sequence = (modifier_bits & 2) != 0;
   for (const SequenceRow& row : kSequences) {
     if (row.intro != (csi ? '[' : 'O') || row.final != final || row.number != number) continue;
-    if (auto key = Resolve(row, (modifier_bits & 4) != 0, alt || (modifier_bits & 2) != 0)) {
-      Emit(*key);
+    const auto key = Resolve(row, ctrl, alt_in_sequence);
+    const auto with_alt = Resolve(row, ctrl, true);
+    if (alt && with_alt != key) {
+      alt_ = false;
+      Emit(*with_alt);
+      return;
     }
+    PrefixEscapeIsKey();
+    if (key) Emit(*key);
     return;
   }
+  PrefixEscapeIsKey();
+}
+
+void KeyDecoder::PrefixEscapeIsKey() {
+  if (std::exchange(alt_, false)) Emit({TtyKey::Type::Char, kEscape});
 }
 
 void KeyDecoder::Mouse(int button, int column, int row, bool press) {

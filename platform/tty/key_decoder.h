@@ -79,13 +79,15 @@ class KeyDecoder {
   void Sequence(bool csi, char final);
   void Mouse(int button, int column, int row, bool press);
   void Emit(TtyKey key) { keys_.push_back(key); }
+  // The Escape that came before a sequence is Alt only where Alt gives the key another meaning
+  // (Alt+F4); anywhere else it was the Escape key, pressed just before the other.
+  void PrefixEscapeIsKey();
   void Settle();
 
   std::unique_ptr<CharDecoder> chars_;
   std::vector<char32_t> decoded_;
   State state_ = State::Ground;
-  bool alt_ = false;             // the sequence came after an extra Escape
-  bool drop_next_char_ = false;  // Alt with a character: the character is not typed
+  bool alt_ = false;  // the sequence came after an extra Escape
   std::string params_;
   std::string mouse_;
   std::size_t control_string_length_ = 0;

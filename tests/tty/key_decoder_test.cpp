@@ -138,23 +138,32 @@ TEST(KeyDecoder, SpecialKeysInEveryCommonFormAreNeverTyped) {
   });
 }
 
-TEST(KeyDecoder, EscapeAloneAltKeysAndCutSequences) {
+TEST(KeyDecoder, EscapeAloneEscapeWithAKeyAndCutSequences) {
   ExpectAll({
       {"\x1B", {Char(27)}},
       {"\x1B\x1B", {Char(27), Char(27)}},
+      // Escape and a key sent together (GNU screen, or Alt with the key): both count.
       {"\x1B"
        "a",
-       {}},  // Alt+a
+       {Char(27), Char('a')}},
+      {"\x1B\r", {Char(27), Char(13)}},
       {"\x1B\xCE\xA7"
        "b",
-       {Char('b')}},  // Alt with a Greek letter drops the whole letter
+       {Char(27), Char(0xD7), Char('b')}},
       {"\x1B\x1B"
        "a",
-       {Char(27)}},   // Escape, then Alt+a
+       {Char(27), Char(27), Char('a')}},
       {"\x1B[", {}},  // cut short: dropped at the deadline
       {"\x1B[1;5", {}},
       {"\x1B[1\r", {Char(13)}},  // a control byte ends the sequence and counts
-      {"\x1B\x1B[C", {View(ViewKey::Right)}},
+      // An Escape before a sequence is Alt only where Alt changes the key.
+      {"\x1B\x1B[C", {Char(27), View(ViewKey::Right)}},
+      {"\x1B\x1B[21~", {Char(27), kClose}},
+      {"\x1B\x1B[<0;1;1M", {Char(27), Click(0, 0)}},
+      {"\x1B\x1B[?1c", {Char(27)}},
+      {"\x1B\x1B[[A", {Char(27)}},
+      {"\x1B\x1B[1\r", {Char(27), Char(13)}},
+      {"\x1B\x1B[1", {Char(27)}},
   });
 }
 

@@ -7,7 +7,7 @@ set -u
 binary=$(realpath "$1")
 shift
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib.sh"
-ensure_packages tmux locales  # from the project's package list, when missing
+ensure_packages tmux screen locales  # from the project's package list, when missing
 
 work=$(mktemp -d)
 socket="triliza-e2e-$$-$RANDOM"
@@ -32,7 +32,7 @@ fail() {
 # normal modes.
 start() {
   name=$1
-  local cols=$2 rows=$3 hangup=${HANGUP:-} gate=${GATE:-}
+  local cols=$2 rows=$3 hangup=${HANGUP:-} gate=${GATE:-} multiplexer=${SCREEN:-}
   shift 3
   case_failed=0
   dir=$work/$name
@@ -55,7 +55,14 @@ start() {
     echo "echo AFTER-$name"
     [ -z "$hangup" ] && echo 'exec sleep 600'
   } > "$dir/run.sh"
-  tm new-session -d -s "$name" -x "$cols" -y "$rows" "bash '$dir/run.sh'"
+  if [ -n "$multiplexer" ]; then
+    # GNU screen inside the pane, with none of the machine's or the user's settings.
+    mkdir -m 700 "$dir/screen-sockets"
+    tm new-session -d -s "$name" -x "$cols" -y "$rows" \
+      "SCREENDIR='$dir/screen-sockets' SYSSCREENRC=/dev/null screen -c /dev/null bash '$dir/run.sh'"
+  else
+    tm new-session -d -s "$name" -x "$cols" -y "$rows" "bash '$dir/run.sh'"
+  fi
   [ -n "$gate" ] || wait_pid
 }
 wait_pid() {
@@ -385,6 +392,30 @@ case_terminal_kinds() {
   done
 }
 
+# Under GNU screen, which holds a lone Escape back until the next key and then sends both at
+# once: Escape still dismisses the report, and a key typed after Escape is not lost (the F10
+# after the Escape that dismissed the report closes the window).
+case_gnu_screen() {
+  SCREEN=1 start gnu_screen 80 26 TERM=screen
+  wait_text "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ ΤΟ ΟΝΟΜΑ ΤΟΥ 1ου ΠΑΙΚΤΗ"
+  text A
+  keys Escape
+  text b
+  keys Enter
+  wait_text "Ο ΠΑΙΚΤΗΣ Ab ΘΑ"
+  line Bob
+  moves "x 1"
+  wait_text "Application Error"
+  keys Escape  # screen sends it along with the next key
+  keys F10
+  wait_gone "Application Error"
+  wait_text "(Inactive ΚυματοΠλόκια - Eκτέλεση)"
+  keys F10
+  wait_file "$dir/rc" && expect_eq "$(cat "$dir/rc")" 1 "exit code"
+  wait_text "AFTER-$name" && expect_eq "$(cat "$dir/stty.after")" "$(cat "$dir/stty.before")" "stty -g"
+  finish
+}
+
 case_sigterm() {
   start sigterm 80 26 TERM=tmux-256color
   names Ann Bob
@@ -540,7 +571,7 @@ case_refusals() {
 }
 
 all_cases=(win draw typed_ahead failure_report failure_clicks ctrl_c close_key resize_and_view
-           suspend padding terminal_kinds sigterm sigint sigterm_inactive hangup ending_signals
+           suspend padding terminal_kinds gnu_screen sigterm sigint sigterm_inactive hangup ending_signals
            malformed_bytes iso_8859_7 refusals)
 tm start-server \; set -g exit-empty off 2>/dev/null
 for c in "${@:-${all_cases[@]}}"; do "case_$c"; done
