@@ -28,6 +28,8 @@ namespace triliza {
 namespace {
 
 constexpr std::uint8_t kSpace = 32;
+// An inactive window takes no keys but this one, which a new user would not guess.
+constexpr std::u32string_view kCloseHint = U"F10 closes";
 
 KeyDecoder::Millis Now() {
   using namespace std::chrono;
@@ -86,6 +88,7 @@ void TtyDisplay::Create(std::string_view caption) {
 
 void TtyDisplay::SetCaption(std::string_view caption) {
   caption_ = caption;
+  inactive_ = true;
   if (!up_) return;
   Render();
   WriteRaw(TitleBytes());
@@ -314,7 +317,8 @@ void TtyDisplay::Render() {
   const int width = std::min(columns_, kScreenColumns);
   const ViewSize view = VisibleSize();
   const CellPos origin = ShownOrigin();
-  const auto bar = LayoutTitleBar(FromCp1253(caption_), width, ViewPosition(origin, view));
+  const auto bar = LayoutTitleBar(FromCp1253(caption_), width, ViewPosition(origin, view),
+                                  inactive_ ? kCloseHint : std::u32string_view{});
   Put(0, 0, bar.cells, A_REVERSE);
   for (int row = 0; row < view.rows && row + 1 < lines_; ++row) {
     const ScreenRow& cells = rows_[static_cast<std::size_t>(origin.row + row)];

@@ -27,6 +27,8 @@ class TtyDisplay final : public Display {
   TtyDisplay& operator=(const TtyDisplay&) = delete;
 
   void Create(std::string_view caption) override;
+  // The caption changes once the program has stopped: from then on the window is inactive, and
+  // its title bar also says how to close it.
   void SetCaption(std::string_view caption) override;
   void DrawRow(int row, const ScreenRow& cells) override;
   void FinishDraw(CellPos cursor, CellPos view_origin) override;
@@ -87,6 +89,7 @@ class TtyDisplay final : public Display {
   TerminalStrings strings_;  // what this terminal is sent, from terminfo
 
   std::string caption_;
+  bool inactive_ = false;
   std::array<ScreenRow, kScreenRows> rows_{};
   CellPos cursor_;
   CellPos origin_;

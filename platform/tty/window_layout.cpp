@@ -23,6 +23,11 @@ int Length(std::u32string_view text) {
   return static_cast<int>(text.size());
 }
 
+std::u32string_view WithoutLastWord(std::u32string_view text) {
+  const std::size_t space = text.rfind(U' ');
+  return space == std::u32string_view::npos ? std::u32string_view{} : text.substr(0, space);
+}
+
 }  // namespace
 
 std::u32string FromCp1253(std::string_view text) {
@@ -44,7 +49,8 @@ std::u32string ViewPosition(CellPos origin, ViewSize view) {
   return position;
 }
 
-TitleBar LayoutTitleBar(std::u32string_view caption, int width, std::u32string_view position) {
+TitleBar LayoutTitleBar(std::u32string_view caption, int width, std::u32string_view position,
+                        std::u32string_view hint) {
   TitleBar bar;
   width = std::max(width, 0);
   bar.cells.assign(static_cast<std::size_t>(width), U' ');
@@ -55,6 +61,14 @@ TitleBar LayoutTitleBar(std::u32string_view caption, int width, std::u32string_v
     bar.cells.replace(static_cast<std::size_t>(bar.close_box_column), TitleBar::kCloseBox.size(),
                       TitleBar::kCloseBox);
     right = bar.close_box_column - 1;
+    const int kept = std::min(Length(caption), kCaptionKept);
+    for (auto form = hint; !form.empty(); form = WithoutLastWord(form)) {
+      if (right - Length(form) - 2 < kept) continue;
+      right -= Length(form);
+      bar.cells.replace(static_cast<std::size_t>(right), form.size(), form);
+      --right;
+      break;
+    }
     if (!position.empty() && right - Length(position) >= 4) {
       right -= Length(position);
       bar.cells.replace(static_cast<std::size_t>(right), position.size(), position);

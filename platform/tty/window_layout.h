@@ -30,8 +30,12 @@ struct TitleBar {
 };
 
 // The bar `width` columns wide: the caption from the left, cut when space runs out, then the
-// view position and the close box at the right end.
-TitleBar LayoutTitleBar(std::u32string_view caption, int width, std::u32string_view position);
+// view position, the hint and the close box at the right end. The hint loses words from its end
+// rather than leave the caption fewer than kCaptionKept cells; the position goes before the
+// caption is cut below a few cells.
+inline constexpr int kCaptionKept = 10;
+TitleBar LayoutTitleBar(std::u32string_view caption, int width, std::u32string_view position,
+                        std::u32string_view hint = {});
 
 struct MessageBoxLayout {
   static constexpr std::u32string_view kButton = U"[ OK ]";

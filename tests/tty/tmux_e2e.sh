@@ -233,6 +233,13 @@ case_ctrl_c() {
   wait_text "ΕΠΙΛΕΓΕΙ ΘΕΣΗ"
   keys C-c
   wait_text "(Inactive ΚυματοΠλόκια - Eκτέλεση)"
+  # The bar says how to close the window; the caption and the terminal's title stay as they are.
+  expect_eq "$(row 0)" " (Inactive ΚυματοΠλόκια - Eκτέλεση)$(printf '%31s')F10 closes [X]" "title bar"
+  expect_eq "$(flag pane_title)" "(Inactive ΚυματοΠλόκια - Eκτέλεση)" "terminal title"
+  tm resize-window -t "$name" -x 24 -y 12
+  wait_until "[ \"\$(row 0)\" = ' (In r1-11 c1-24 F10 [X]' ]"
+  tm resize-window -t "$name" -x 80 -y 26
+  wait_until "row 0 | grep -qF 'F10 closes [X]'"
   expect_eq "$(flag cursor_flag)" 0 "caret of an inactive window"
   keys C-c  # break checking is off now
   line "1 1"

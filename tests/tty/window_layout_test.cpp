@@ -35,6 +35,30 @@ TEST(TitleBar, LongCaptionGivesWayToPositionAndCloseBox) {
   EXPECT_EQ(LayoutTitleBar(caption, 4, U"").close_box_column, -1);
 }
 
+// An inactive window's bar says how to close it, shortened word by word as room runs out; the
+// caption itself is not changed, only cut.
+TEST(TitleBar, HintBeforeTheCloseBox) {
+  const std::u32string caption = U"(Inactive ΚυματοΠλόκια - Eκτέλεση)";
+  const struct {
+    int width;
+    std::u32string_view position;
+    std::u32string_view cells;
+  } cases[] = {
+      {60, U"", U" (Inactive ΚυματοΠλόκια - Eκτέλεση)           F10 closes [X]"},
+      {40, U"", U" (Inactive ΚυματοΠλόκια - F10 closes [X]"},
+      {40, U"r15-25 c1-40", U" (Inactive Κ r15-25 c1-40 F10 closes [X]"},
+      {24, U"", U" (Inactive Κυματ F10 [X]"},
+      {20, U"", U" (Inactive Κ F10 [X]"},
+      {14, U"", U" (Inactive [X]"},
+  };
+  for (const auto& c : cases) {
+    const auto bar = LayoutTitleBar(caption, c.width, c.position, U"F10 closes");
+    EXPECT_EQ(bar.cells, c.cells) << "width " << c.width;
+    EXPECT_EQ(bar.close_box_column, c.width - 3);
+  }
+  EXPECT_EQ(LayoutTitleBar(U"Short", 22, U"", U"F10 closes").cells, U" Short  F10 closes [X]");
+}
+
 TEST(MessageBox, CentredWithItsLinesAndTheButton) {
   const auto box = LayoutMessageBox(U"Application Error", U"first line\r\nsecond", 80, 26);
   EXPECT_EQ(box.width, 23);  // the title with a space on each side is the widest
