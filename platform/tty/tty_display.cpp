@@ -80,22 +80,23 @@ void TtyDisplay::Create(std::string_view caption) {
   up_ = true;
   refresh();  // sends what ncurses starts with: the other screen, a clear
   WriteRaw(strings_.enter);
-  WriteRaw(strings_.caret_off);
+  caret_shown_ = true;  // as the user had it
+  title_due_ = true;
   Measure();
+  if (given_.empty()) StartLines();
   Render();
-  WriteRaw(TitleBytes());
 }
 
 void TtyDisplay::SetCaption(std::string_view caption) {
   caption_ = caption;
   inactive_ = true;
-  if (!up_) return;
+  title_due_ = true;
   Render();
-  WriteRaw(TitleBytes());
 }
 
 void TtyDisplay::DrawRow(int row, const ScreenRow& cells) {
   rows_[static_cast<std::size_t>(row)] = cells;
+  row_changed_[static_cast<std::size_t>(row)] = true;
 }
 
 void TtyDisplay::FinishDraw(CellPos cursor, CellPos view_origin) {
@@ -106,15 +107,15 @@ void TtyDisplay::FinishDraw(CellPos cursor, CellPos view_origin) {
 
 void TtyDisplay::ShowCaret(bool visible) {
   caret_wanted_ = visible;
-  ApplyCaret();
 }
 
 void TtyDisplay::Beep() {
-  if (up_) WriteRaw("\a");
+  if (up_) bell_due_ = true;
 }
 
 void TtyDisplay::ShowMessageBox(std::string_view title, std::string_view text) {
   message_box_.emplace(FromCp1253(title), FromCp1253(text));
+  redraw_all_ = true;
   Render();
   for (;;) {
     const auto input = NextInput(true);
@@ -135,6 +136,7 @@ void TtyDisplay::ShowMessageBox(std::string_view title, std::string_view text) {
     if (key.type == TtyKey::Type::Click && MessageBoxNow().IsOnButton(key.row, key.column)) break;
   }
   message_box_.reset();
+  redraw_all_ = true;
   Render();
 }
 
@@ -203,6 +205,7 @@ std::optional<TtyDisplay::Input> TtyDisplay::NextInput(bool wait) {
 bool TtyDisplay::Pump(bool wait) {
   int timeout = 0;
   if (wait) {
+    Flush();  // what the user sees while we wait
     const auto deadline = decoder_.Deadline();
     timeout = deadline
                   ? static_cast<int>(std::clamp<KeyDecoder::Millis>(*deadline - Now(), 0, INT_MAX))
@@ -251,6 +254,7 @@ void TtyDisplay::OnSignal(int signal_number) {
         reset_prog_mode();
         Measure();
         clearok(curscr, TRUE);
+        title_due_ = true;
         Render();
         signalled_.push_back({Input::Type::Resize, {}});
       }
@@ -282,21 +286,18 @@ void TtyDisplay::Resume() {
   ArmTerminalRestore(output_fd_, user_modes, strings_.undo);
   up_ = true;
   reset_prog_mode();
-  WriteRaw(strings_.enter_screen);
-  WriteRaw(strings_.enter);
-  caret_shown_ = true;
-  ApplyCaret();
+  WriteRaw(strings_.enter_screen + strings_.enter);
+  caret_shown_ = true;  // the restore showed it
+  title_due_ = true;
   Measure();
   clearok(curscr, TRUE);
   Render();
-  WriteRaw(TitleBytes());
 }
 
 void TtyDisplay::Leave() {
   if (!up_) return;
   RestoreTerminal();
   up_ = false;
-  caret_shown_ = true;  // the restore showed the cursor
 }
 
 void TtyDisplay::Measure() {
@@ -309,30 +310,55 @@ void TtyDisplay::Measure() {
   lines_ = size.ws_row;
   resizeterm(lines_, columns_);
   clearok(curscr, TRUE);
+  StartLines();
+}
+
+void TtyDisplay::StartLines() {
+  erase();
+  given_.assign(static_cast<std::size_t>(lines_),
+                std::vector<Cell>(static_cast<std::size_t>(columns_), Cell{}));
+  redraw_all_ = true;
 }
 
 void TtyDisplay::Render() {
   if (!up_) return;
-  erase();
   const int width = std::min(columns_, kScreenColumns);
   const ViewSize view = VisibleSize();
   const CellPos origin = ShownOrigin();
+  if (origin != shown_origin_) redraw_all_ = true;
+  shown_origin_ = origin;
   const auto bar = LayoutTitleBar(FromCp1253(caption_), width, ViewPosition(origin, view),
                                   inactive_ ? kCloseHint : std::u32string_view{});
   Put(0, 0, bar.cells, A_REVERSE);
   for (int row = 0; row < view.rows && row + 1 < lines_; ++row) {
-    const ScreenRow& cells = rows_[static_cast<std::size_t>(origin.row + row)];
-    const std::string_view bytes(reinterpret_cast<const char*>(cells.data()), cells.size());
+    const auto index = static_cast<std::size_t>(origin.row + row);
+    if (!redraw_all_ && !row_changed_[index]) continue;
+    const std::string_view bytes(reinterpret_cast<const char*>(rows_[index].data()),
+                                 rows_[index].size());
     Put(row + 1, 0,
         FromCp1253(bytes.substr(static_cast<std::size_t>(origin.column),
                                 static_cast<std::size_t>(view.columns))),
         A_NORMAL);
   }
+  row_changed_.fill(false);
+  redraw_all_ = false;
   if (message_box_) RenderMessageBox();
   const auto cell = CursorOnTerminal();
   move(cell ? cell->row : 0, cell ? cell->column : 0);
-  refresh();
-  ApplyCaret();
+  wnoutrefresh(stdscr);
+}
+
+void TtyDisplay::Flush() {
+  if (!up_) return;
+  const bool visible = caret_wanted_ && !message_box_ && CursorOnTerminal().has_value();
+  std::string before;
+  if (!visible && caret_shown_) before += strings_.caret_off;
+  if (std::exchange(title_due_, false)) before += TitleBytes();
+  if (std::exchange(bell_due_, false)) before += '\a';
+  WriteRaw(before);
+  doupdate();
+  if (visible && !caret_shown_) WriteRaw(strings_.caret_on);
+  caret_shown_ = visible;
 }
 
 MessageBoxLayout TtyDisplay::MessageBoxNow() const {
@@ -360,19 +386,33 @@ void TtyDisplay::RenderMessageBox() {
 void TtyDisplay::Put(int row, int column, std::u32string_view text, int attributes) {
   if (row < 0 || row >= lines_ || column >= columns_) return;
   const auto count = std::min(text.size(), static_cast<std::size_t>(columns_ - column));
-  std::vector<cchar_t> cells(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::array<wchar_t, 2> character = {Shown(text[i]), L'\0'};
-    setcchar(&cells[i], character.data(), static_cast<attr_t>(attributes), 0, nullptr);
+  std::vector<Cell>& given = given_[static_cast<std::size_t>(row)];
+  const auto wanted = [&](std::size_t i) {
+    return Cell{Shown(text[i]), static_cast<std::uint32_t>(attributes)};
+  };
+  const auto differs = [&](std::size_t i) {
+    return given[static_cast<std::size_t>(column) + i] != wanted(i);
+  };
+  // Only the cells that differ from what the library holds already, in runs.
+  std::size_t at = 0;
+  while (at < count) {
+    if (!differs(at)) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at + 1;
+    while (end < count && differs(end))
+      ++end;
+    std::vector<cchar_t> cells(end - at);
+    for (std::size_t i = at; i < end; ++i) {
+      const Cell cell = wanted(i);
+      given[static_cast<std::size_t>(column) + i] = cell;
+      const std::array<wchar_t, 2> character = {cell.character, L'\0'};
+      setcchar(&cells[i - at], character.data(), static_cast<attr_t>(cell.attributes), 0, nullptr);
+    }
+    mvadd_wchnstr(row, column + static_cast<int>(at), cells.data(), static_cast<int>(end - at));
+    at = end;
   }
-  mvadd_wchnstr(row, column, cells.data(), static_cast<int>(count));
-}
-
-void TtyDisplay::ApplyCaret() {
-  const bool visible = caret_wanted_ && !message_box_ && CursorOnTerminal().has_value();
-  if (!up_ || visible == caret_shown_) return;
-  WriteRaw(visible ? strings_.caret_on : strings_.caret_off);
-  caret_shown_ = visible;
 }
 
 void TtyDisplay::WriteRaw(std::string_view bytes) const {

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/tty/key_decoder.h"
@@ -60,12 +62,17 @@ class TtyDisplay final : public Display {
   // The user's terminal as it was; the window stays in memory.
   void Leave();
   void Measure();
+  // The library's lines blank, and every line to be handed to it again.
+  void StartLines();
+  // Hands the library what changed since the last time; nothing reaches the terminal yet.
   void Render();
+  // Sends it all, with the caret shown or hidden as it should be while we wait: a caret hidden
+  // and shown again in between costs nothing, and an echoed key costs its own bytes.
+  void Flush();
   void RenderMessageBox();
   // Where the box of the failure report stands on the terminal as it is now.
   MessageBoxLayout MessageBoxNow() const;
   void Put(int row, int column, std::u32string_view text, int attributes);
-  void ApplyCaret();
   void WriteRaw(std::string_view bytes) const;
   std::string TitleBytes() const;
   std::string LocaleBytes(std::u32string_view text) const;
@@ -91,6 +98,18 @@ class TtyDisplay final : public Display {
   std::string caption_;
   bool inactive_ = false;
   std::array<ScreenRow, kScreenRows> rows_{};
+  std::array<bool, kScreenRows> row_changed_{};
+  bool redraw_all_ = true;  // every line again: a new size, a moved view, the box shown or gone
+  CellPos shown_origin_;
+  // Each terminal line as last handed to the library, so that only changed cells go to it.
+  struct Cell {
+    wchar_t character = L' ';
+    std::uint32_t attributes = 0;
+    friend bool operator==(const Cell&, const Cell&) = default;
+  };
+  std::vector<std::vector<Cell>> given_;
+  bool title_due_ = false;
+  bool bell_due_ = false;
   CellPos cursor_;
   CellPos origin_;
   bool caret_wanted_ = false;
