@@ -2,6 +2,7 @@
 
 #define NCURSES_NOMACROS
 #include <curses.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -28,6 +29,9 @@ namespace triliza {
 namespace {
 
 constexpr std::uint8_t kSpace = 32;
+constexpr int kLibraryPipeSize = 1 << 20;
+// More than ncurses sends for a cell at most (a move, attributes, a character of the locale).
+constexpr long kLibraryBytesPerCell = 16;
 // An inactive window takes no keys but this one, which a new user would not guess.
 constexpr std::u32string_view kCloseHint = U"F10 closes";
 
@@ -46,6 +50,7 @@ TtyDisplay::TtyDisplay(int input_fd, int output_fd, std::string_view codeset)
 
 TtyDisplay::~TtyDisplay() {
   RestoreTerminal();
+  if (library_output_ >= 0) close(library_output_);
 }
 
 void TtyDisplay::Create(std::string_view caption) {
@@ -56,7 +61,8 @@ void TtyDisplay::Create(std::string_view caption) {
   termios user_modes{};
   tcgetattr(input_fd_, &user_modes);
   // ncurses gets descriptors of its own to wrap; the display keeps writing to `output_fd_`.
-  FILE* out = fdopen(dup(output_fd_), "w");
+  const int library_fd = dup(output_fd_);
+  FILE* out = library_fd < 0 ? nullptr : fdopen(library_fd, "w");
   FILE* in = fdopen(dup(input_fd_), "r");
   screen_ = out == nullptr || in == nullptr ? nullptr : newterm(nullptr, out, in);
   if (screen_ == nullptr) {
@@ -69,7 +75,11 @@ void TtyDisplay::Create(std::string_view caption) {
   raw();
   noecho();
   nonl();
+  // The display reads the keys itself; ncurses looking for them would also split its output.
+  typeahead(-1);
   def_prog_mode();
+  tcgetattr(input_fd_, &program_modes_);
+  CaptureLibraryOutput(library_fd);
   // After ncurses' own handlers, which would leave by _exit: every signal takes the normal path.
   signal_fd_ = InstallSignalPipe();
 
@@ -78,8 +88,9 @@ void TtyDisplay::Create(std::string_view caption) {
 
   ArmTerminalRestore(output_fd_, user_modes, strings_.undo);
   up_ = true;
-  refresh();  // sends what ncurses starts with: the other screen, a clear
-  WriteRaw(strings_.enter);
+  refresh();  // what ncurses starts with, the other screen and a clear, goes first
+  TakeLibraryOutput(outgoing_);
+  outgoing_ += strings_.enter;
   caret_shown_ = true;  // as the user had it
   title_due_ = true;
   Measure();
@@ -110,7 +121,7 @@ void TtyDisplay::ShowCaret(bool visible) {
 }
 
 void TtyDisplay::Beep() {
-  if (up_) bell_due_ = true;
+  if (up_) outgoing_ += '\a';
 }
 
 void TtyDisplay::ShowMessageBox(std::string_view title, std::string_view text) {
@@ -251,7 +262,7 @@ void TtyDisplay::OnSignal(int signal_number) {
       if (std::exchange(resumed_, false)) return;
       // A stop from outside: the shell may have changed the modes and the screen meanwhile.
       if (up_) {
-        reset_prog_mode();
+        tcsetattr(input_fd_, TCSANOW, &program_modes_);
         Measure();
         clearok(curscr, TRUE);
         title_due_ = true;
@@ -285,8 +296,8 @@ void TtyDisplay::Resume() {
   tcgetattr(input_fd_, &user_modes);
   ArmTerminalRestore(output_fd_, user_modes, strings_.undo);
   up_ = true;
-  reset_prog_mode();
-  WriteRaw(strings_.enter_screen + strings_.enter);
+  tcsetattr(input_fd_, TCSANOW, &program_modes_);
+  outgoing_ = strings_.enter_screen + strings_.enter;
   caret_shown_ = true;  // the restore showed it
   title_due_ = true;
   Measure();
@@ -308,6 +319,7 @@ void TtyDisplay::Measure() {
   }
   columns_ = size.ws_col;
   lines_ = size.ws_row;
+  KeepLibraryOutputInPipe();
   resizeterm(lines_, columns_);
   clearok(curscr, TRUE);
   StartLines();
@@ -351,14 +363,56 @@ void TtyDisplay::Render() {
 void TtyDisplay::Flush() {
   if (!up_) return;
   const bool visible = caret_wanted_ && !message_box_ && CursorOnTerminal().has_value();
-  std::string before;
-  if (!visible && caret_shown_) before += strings_.caret_off;
-  if (std::exchange(title_due_, false)) before += TitleBytes();
-  if (std::exchange(bell_due_, false)) before += '\a';
-  WriteRaw(before);
+  std::string bytes = std::exchange(outgoing_, {});
+  if (!visible && caret_shown_) bytes += strings_.caret_off;
+  if (std::exchange(title_due_, false)) bytes += TitleBytes();
   doupdate();
-  if (visible && !caret_shown_) WriteRaw(strings_.caret_on);
+  TakeLibraryOutput(bytes);
+  if (visible && !caret_shown_) bytes += strings_.caret_on;
   caret_shown_ = visible;
+  WriteRaw(bytes);
+}
+
+void TtyDisplay::CaptureLibraryOutput(int library_fd) {
+  std::array<int, 2> ends{};
+  if (pipe2(ends.data(), O_CLOEXEC) != 0) return;  // then ncurses writes to the terminal itself
+  // Room for a whole screen at least: ncurses must never wait for the pipe to be read.
+  fcntl(ends[1], F_SETPIPE_SZ, kLibraryPipeSize);
+  const int capacity = fcntl(ends[1], F_GETPIPE_SZ);
+  fcntl(ends[0], F_SETFL, O_NONBLOCK);
+  if (capacity > 0 && dup2(ends[1], library_fd) >= 0) {
+    library_fd_ = library_fd;
+    library_output_ = ends[0];
+    library_pipe_capacity_ = capacity;
+  } else {
+    close(ends[0]);
+  }
+  close(ends[1]);
+}
+
+void TtyDisplay::KeepLibraryOutputInPipe() {
+  if (library_output_ < 0) return;
+  if (static_cast<long>(lines_) * columns_ * kLibraryBytesPerCell <= library_pipe_capacity_) return;
+  // A terminal this large could fill the pipe in one update: ncurses writes to it directly.
+  TakeLibraryOutput(outgoing_);
+  dup2(output_fd_, library_fd_);
+  close(library_output_);
+  library_output_ = -1;
+}
+
+void TtyDisplay::TakeLibraryOutput(std::string& bytes) const {
+  if (library_output_ < 0) return;
+  std::array<char, 4096> chunk{};
+  for (;;) {
+    const ssize_t count = read(library_output_, chunk.data(), chunk.size());
+    if (count > 0) {
+      bytes.append(chunk.data(), static_cast<std::size_t>(count));
+    } else if (count < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;  // all of it (EAGAIN)
+    }
+  }
 }
 
 MessageBoxLayout TtyDisplay::MessageBoxNow() const {

@@ -4,6 +4,8 @@
 // stays in the terminal above; this display only carries.
 #pragma once
 
+#include <termios.h>
+
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -69,6 +71,13 @@ class TtyDisplay final : public Display {
   // Sends it all, with the caret shown or hidden as it should be while we wait: a caret hidden
   // and shown again in between costs nothing, and an echoed key costs its own bytes.
   void Flush();
+  // From start-up on, ncurses writes into a pipe that Flush empties, so that what ncurses draws
+  // and what the display adds leave in one write. ncurses has read the terminal's modes, size and
+  // speed by then; the modes are the display's to set again after that.
+  void CaptureLibraryOutput(int library_fd);
+  void TakeLibraryOutput(std::string& bytes) const;
+  // Gives up the pipe for a terminal too large for it.
+  void KeepLibraryOutputInPipe();
   void RenderMessageBox();
   // Where the box of the failure report stands on the terminal as it is now.
   MessageBoxLayout MessageBoxNow() const;
@@ -109,7 +118,11 @@ class TtyDisplay final : public Display {
   };
   std::vector<std::vector<Cell>> given_;
   bool title_due_ = false;
-  bool bell_due_ = false;
+  std::string outgoing_;     // to go out ahead of the drawing at the next Flush
+  int library_fd_ = -1;      // the descriptor ncurses writes to
+  int library_output_ = -1;  // the pipe's reading end, while ncurses writes into it
+  long library_pipe_capacity_ = 0;
+  termios program_modes_{};
   CellPos cursor_;
   CellPos origin_;
   bool caret_wanted_ = false;

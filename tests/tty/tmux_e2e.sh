@@ -312,6 +312,10 @@ case_resize_and_view() {
   text "1"
   wait_until "row 0 | grep -qF 'r10-20 c2-41'"
   expect_eq "$(flag cursor_x) $(flag cursor_y)" "0 1" "cursor in view"
+  # Far larger than the window: it stays at the top left, the rest blank.
+  tm resize-window -t "$name" -x 400 -y 200
+  wait_until "[ \"\$(row 0)\" = \" ΚυματοΠλόκια - Eκτέλεση$(printf '%53s')[X]\" ]"
+  wait_until "[ \"\$(row 1)\" = 'ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ ΤΟ ΟΝΟΜΑ ΤΟΥ 1ου ΠΑΙΚΤΗ' ]"
   # Far below the smallest start-up size, the window still draws what fits.
   tm resize-window -t "$name" -x 10 -y 2
   wait_until "[ \"\$(row 0)\" = ' Κυματ [X]' ]"
