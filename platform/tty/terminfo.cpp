@@ -45,6 +45,11 @@ std::string TerminfoWith(const std::string& capability, int parameter) {
   return filled == nullptr ? std::string{} : std::string(filled);
 }
 
+std::string TerminfoWith(const std::string& capability, int first, int second) {
+  const char* filled = tiparm(capability.c_str(), first, second);
+  return filled == nullptr ? std::string{} : std::string(filled);
+}
+
 std::string TerminfoOutput(const std::string& capability) {
   std::string bytes;
   if (capability.empty()) return bytes;

@@ -16,6 +16,7 @@ bool TerminfoFlag(const char* name);
 int TerminfoNumber(const char* name);
 // A string capability with its one parameter filled in.
 std::string TerminfoWith(const std::string& capability, int parameter);
+std::string TerminfoWith(const std::string& capability, int first, int second);
 // The bytes that send `capability` (a string of the loaded entry) to the terminal: its padding
 // becomes what the terminal needs at its speed, never the text of the marker.
 std::string TerminfoOutput(const std::string& capability);

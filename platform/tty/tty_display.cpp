@@ -30,6 +30,7 @@ namespace {
 
 constexpr std::uint8_t kSpace = 32;
 constexpr int kLibraryPipeSize = 1 << 20;
+constexpr std::chrono::microseconds kIdleLookHolds{1000};
 // More than ncurses sends for a cell at most (a move, attributes, a character of the locale).
 constexpr long kLibraryBytesPerCell = 16;
 // An inactive window takes no keys but this one, which a new user would not guess.
@@ -51,6 +52,7 @@ TtyDisplay::TtyDisplay(int input_fd, int output_fd, std::string_view codeset)
 TtyDisplay::~TtyDisplay() {
   RestoreTerminal();
   if (library_output_ >= 0) close(library_output_);
+  if (library_input_ >= 0) close(library_input_);
 }
 
 void TtyDisplay::Create(std::string_view caption) {
@@ -64,6 +66,9 @@ void TtyDisplay::Create(std::string_view caption) {
   const int library_fd = dup(output_fd_);
   FILE* out = library_fd < 0 ? nullptr : fdopen(library_fd, "w");
   FILE* in = fdopen(dup(input_fd_), "r");
+  // Our handlers first: ncurses then leaves these signals alone, and does not have to set
+  // SIGTSTP aside around every update.
+  signal_fd_ = InstallSignalPipe();
   screen_ = out == nullptr || in == nullptr ? nullptr : newterm(nullptr, out, in);
   if (screen_ == nullptr) {
     constexpr std::string_view kNoWindow = "triliza: the terminal could not be started\n";
@@ -80,7 +85,8 @@ void TtyDisplay::Create(std::string_view caption) {
   def_prog_mode();
   tcgetattr(input_fd_, &program_modes_);
   CaptureLibraryOutput(library_fd);
-  // After ncurses' own handlers, which would leave by _exit: every signal takes the normal path.
+  // Again, over any handler ncurses set up all the same, which would leave by _exit: every
+  // signal takes the normal path.
   signal_fd_ = InstallSignalPipe();
 
   const char* term = std::getenv("TERM");
@@ -102,6 +108,7 @@ void TtyDisplay::SetCaption(std::string_view caption) {
   caption_ = caption;
   inactive_ = true;
   title_due_ = true;
+  caption_changed_ = true;
   Render();
 }
 
@@ -222,8 +229,13 @@ bool TtyDisplay::Pump(bool wait) {
                   ? static_cast<int>(std::clamp<KeyDecoder::Millis>(*deadline - Now(), 0, INT_MAX))
                   : -1;
   }
+  // Output asks for pending events after every batch; a look a moment ago that found nothing
+  // holds for a little while.
+  const auto looked = std::chrono::steady_clock::now();
+  if (!wait && looked - last_idle_look_ < kIdleLookHolds) return false;
   std::array<pollfd, 2> watched = {pollfd{input_fd_, POLLIN, 0}, pollfd{signal_fd_, POLLIN, 0}};
   const int ready = poll(watched.data(), signal_fd_ >= 0 ? 2 : 1, timeout);
+  if (ready == 0 && !wait) last_idle_look_ = looked;
   if (ready < 0) {
     if (errno != EINTR) input_ended_ = true;  // nothing left to wait on
     return true;
@@ -240,6 +252,10 @@ bool TtyDisplay::Pump(bool wait) {
     std::array<unsigned char, 256> bytes{};
     const ssize_t count = read(input_fd_, bytes.data(), bytes.size());
     if (count > 0) {
+      // Everything there was: as good as a look that found nothing more.
+      if (static_cast<std::size_t>(count) < bytes.size()) {
+        last_idle_look_ = std::chrono::steady_clock::now();
+      }
       const auto now = Now();
       for (ssize_t i = 0; i < count; ++i)
         decoder_.Feed(bytes[static_cast<std::size_t>(i)], now);
@@ -265,6 +281,7 @@ void TtyDisplay::OnSignal(int signal_number) {
         tcsetattr(input_fd_, TCSANOW, &program_modes_);
         Measure();
         clearok(curscr, TRUE);
+        several_lines_changed_ = true;
         title_due_ = true;
         Render();
         signalled_.push_back({Input::Type::Resize, {}});
@@ -302,6 +319,7 @@ void TtyDisplay::Resume() {
   title_due_ = true;
   Measure();
   clearok(curscr, TRUE);
+  several_lines_changed_ = true;
   Render();
 }
 
@@ -322,6 +340,7 @@ void TtyDisplay::Measure() {
   KeepLibraryOutputInPipe();
   resizeterm(lines_, columns_);
   clearok(curscr, TRUE);
+  several_lines_changed_ = true;
   StartLines();
 }
 
@@ -339,9 +358,11 @@ void TtyDisplay::Render() {
   const CellPos origin = ShownOrigin();
   if (origin != shown_origin_) redraw_all_ = true;
   shown_origin_ = origin;
-  const auto bar = LayoutTitleBar(FromCp1253(caption_), width, ViewPosition(origin, view),
-                                  inactive_ ? kCloseHint : std::u32string_view{});
-  Put(0, 0, bar.cells, A_REVERSE);
+  if (redraw_all_ || std::exchange(caption_changed_, false)) {
+    const auto bar = LayoutTitleBar(FromCp1253(caption_), width, ViewPosition(origin, view),
+                                    inactive_ ? kCloseHint : std::u32string_view{});
+    Put(0, 0, bar.cells, A_REVERSE);
+  }
   for (int row = 0; row < view.rows && row + 1 < lines_; ++row) {
     const auto index = static_cast<std::size_t>(origin.row + row);
     if (!redraw_all_ && !row_changed_[index]) continue;
@@ -355,9 +376,18 @@ void TtyDisplay::Render() {
   row_changed_.fill(false);
   redraw_all_ = false;
   if (message_box_) RenderMessageBox();
+  MarkLastCell();
   const auto cell = CursorOnTerminal();
   move(cell ? cell->row : 0, cell ? cell->column : 0);
   wnoutrefresh(stdscr);
+}
+
+void TtyDisplay::MarkLastCell() {
+  const auto row = static_cast<std::size_t>(lines_ - 1);
+  const auto column = static_cast<std::size_t>(columns_ - 1);
+  Cell& last = given_[row][column];
+  if (last.character != L' ' || (last.attributes & ~A_INVIS) != A_NORMAL) return;
+  Put(lines_ - 1, columns_ - 1, U" ", A_INVIS);
 }
 
 void TtyDisplay::Flush() {
@@ -366,11 +396,32 @@ void TtyDisplay::Flush() {
   std::string bytes = std::exchange(outgoing_, {});
   if (!visible && caret_shown_) bytes += strings_.caret_off;
   if (std::exchange(title_due_, false)) bytes += TitleBytes();
+  const bool show_caret = visible && !caret_shown_;
+  caret_shown_ = visible;
+  // ncurses sends a change within one line in one write of its own; anything more goes through
+  // the pipe, to leave with our bytes in one write.
+  RouteLibraryOutput(!bytes.empty() || show_caret || several_lines_changed_);
+  first_changed_line_ = -1;
+  several_lines_changed_ = false;
   doupdate();
   TakeLibraryOutput(bytes);
-  if (visible && !caret_shown_) bytes += strings_.caret_on;
-  caret_shown_ = visible;
+  if (show_caret) bytes += strings_.caret_on;
   WriteRaw(bytes);
+}
+
+void TtyDisplay::RouteLibraryOutput(bool into_pipe) {
+  if (library_output_ < 0 || into_pipe == library_into_pipe_) return;
+  if (dup2(into_pipe ? library_input_ : output_fd_, library_fd_) >= 0) {
+    library_into_pipe_ = into_pipe;
+  }
+}
+
+void TtyDisplay::LineChanged(int line) {
+  if (first_changed_line_ < 0) {
+    first_changed_line_ = line;
+  } else if (line != first_changed_line_) {
+    several_lines_changed_ = true;
+  }
 }
 
 void TtyDisplay::CaptureLibraryOutput(int library_fd) {
@@ -380,14 +431,16 @@ void TtyDisplay::CaptureLibraryOutput(int library_fd) {
   fcntl(ends[1], F_SETPIPE_SZ, kLibraryPipeSize);
   const int capacity = fcntl(ends[1], F_GETPIPE_SZ);
   fcntl(ends[0], F_SETFL, O_NONBLOCK);
-  if (capacity > 0 && dup2(ends[1], library_fd) >= 0) {
-    library_fd_ = library_fd;
-    library_output_ = ends[0];
-    library_pipe_capacity_ = capacity;
-  } else {
+  if (capacity <= 0 || dup2(ends[1], library_fd) < 0) {
     close(ends[0]);
+    close(ends[1]);
+    return;
   }
-  close(ends[1]);
+  library_fd_ = library_fd;
+  library_output_ = ends[0];
+  library_input_ = ends[1];
+  library_into_pipe_ = true;
+  library_pipe_capacity_ = capacity;
 }
 
 void TtyDisplay::KeepLibraryOutputInPipe() {
@@ -395,23 +448,23 @@ void TtyDisplay::KeepLibraryOutputInPipe() {
   if (static_cast<long>(lines_) * columns_ * kLibraryBytesPerCell <= library_pipe_capacity_) return;
   // A terminal this large could fill the pipe in one update: ncurses writes to it directly.
   TakeLibraryOutput(outgoing_);
-  dup2(output_fd_, library_fd_);
+  RouteLibraryOutput(false);
   close(library_output_);
+  close(library_input_);
   library_output_ = -1;
+  library_input_ = -1;
 }
 
 void TtyDisplay::TakeLibraryOutput(std::string& bytes) const {
-  if (library_output_ < 0) return;
-  std::array<char, 4096> chunk{};
+  if (library_output_ < 0 || !library_into_pipe_) return;
+  std::array<char, 16384> chunk{};
   for (;;) {
     const ssize_t count = read(library_output_, chunk.data(), chunk.size());
-    if (count > 0) {
-      bytes.append(chunk.data(), static_cast<std::size_t>(count));
-    } else if (count < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return;  // all of it (EAGAIN)
-    }
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return;  // all of it (EAGAIN)
+    bytes.append(chunk.data(), static_cast<std::size_t>(count));
+    // ncurses has finished writing: a short read took everything.
+    if (static_cast<std::size_t>(count) < chunk.size()) return;
   }
 }
 
@@ -465,6 +518,7 @@ void TtyDisplay::Put(int row, int column, std::u32string_view text, int attribut
       setcchar(&cells[i - at], character.data(), static_cast<attr_t>(cell.attributes), 0, nullptr);
     }
     mvadd_wchnstr(row, column + static_cast<int>(at), cells.data(), static_cast<int>(end - at));
+    LineChanged(row);
     at = end;
   }
 }
