@@ -23,12 +23,15 @@ std::vector<TtyKey> Decode(const std::string& bytes) {
 }
 
 // Alt with a Linux-console function key (Escape, then "ESC [ [ A") left the Alt of its extra
-// Escape behind, so that a later F4 on its own counted as Alt+F4 and closed the window.
+// Escape behind, so that a later F4 on its own counted as Alt+F4 and closed the window. Alt gives
+// that key no other meaning, so its Escape counts as the Escape key, and ends there.
 TEST(KeyDecoderFindings, AltEndsWithTheLinuxConsoleFunctionKeyItCameWith) {
   const std::string f4 = "\x1bOS";
+  const TtyKey escape{TtyKey::Type::Char, 27};
   ASSERT_TRUE(Decode(f4).empty());
-  EXPECT_TRUE(Decode("\x1b\x1b[[A" + f4).empty());
-  EXPECT_EQ(Decode("\x1b\x1b[[A\x1b[1;3S"), std::vector<TtyKey>{{TtyKey::Type::CloseKey}});
+  EXPECT_EQ(Decode("\x1b\x1b[[A" + f4), std::vector<TtyKey>{escape});
+  EXPECT_EQ(Decode("\x1b\x1b[[A\x1b[1;3S"),
+            (std::vector<TtyKey>{escape, {TtyKey::Type::CloseKey}}));
 }
 
 }  // namespace

@@ -484,7 +484,12 @@ case_ending_signals() {
     start "signal_$signal" 80 26 TERM=tmux-256color
     wait_text "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ"
     kill "-$number" "$pid"
-    expect_end $((128 + number))
+    # AddressSanitizer takes these faults itself, and ends with an abort (tools/test's options).
+    if [[ $signal =~ ^(SEGV|BUS|FPE)$ ]] && grep -q __asan_init "$binary"; then
+      expect_end 134
+    else
+      expect_end $((128 + number))
+    fi
     finish
   done
 }
