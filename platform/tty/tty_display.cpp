@@ -2,7 +2,6 @@
 
 #define NCURSES_NOMACROS
 #include <curses.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -18,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/tty/library_output.h"
 #include "platform/tty/signal_pipe.h"
 #include "platform/tty/terminal_restore.h"
 #include "platform/tty/terminal_strings.h"
@@ -29,10 +29,7 @@ namespace triliza {
 namespace {
 
 constexpr std::uint8_t kSpace = 32;
-constexpr int kLibraryPipeSize = 1 << 20;
 constexpr std::chrono::microseconds kIdleLookHolds{1000};
-// More than ncurses sends for a cell at most (a move, attributes, a character of the locale).
-constexpr long kLibraryBytesPerCell = 16;
 // An inactive window takes no keys but this one, which a new user would not guess.
 constexpr std::u32string_view kCloseHint = U"F10 closes";
 
@@ -51,8 +48,6 @@ TtyDisplay::TtyDisplay(int input_fd, int output_fd, std::string_view codeset)
 
 TtyDisplay::~TtyDisplay() {
   RestoreTerminal();
-  if (library_output_ >= 0) close(library_output_);
-  if (library_input_ >= 0) close(library_input_);
 }
 
 void TtyDisplay::Create(std::string_view caption) {
@@ -84,7 +79,9 @@ void TtyDisplay::Create(std::string_view caption) {
   typeahead(-1);
   def_prog_mode();
   tcgetattr(input_fd_, &program_modes_);
-  CaptureLibraryOutput(library_fd);
+  // From here on ncurses writes into a pipe that Flush empties. It has read the terminal's modes,
+  // size and speed by then; the modes are the display's to set again after that.
+  library_output_.Capture(library_fd, output_fd_);
   // Again, over any handler ncurses set up all the same, which would leave by _exit: every
   // signal takes the normal path.
   signal_fd_ = InstallSignalPipe();
@@ -95,7 +92,7 @@ void TtyDisplay::Create(std::string_view caption) {
   ArmTerminalRestore(output_fd_, user_modes, strings_.undo);
   up_ = true;
   refresh();  // what ncurses starts with, the other screen and a clear, goes first
-  TakeLibraryOutput(outgoing_);
+  library_output_.TakeInto(outgoing_);
   outgoing_ += strings_.enter;
   caret_shown_ = true;  // as the user had it
   title_due_ = true;
@@ -337,7 +334,7 @@ void TtyDisplay::Measure() {
   }
   columns_ = size.ws_col;
   lines_ = size.ws_row;
-  KeepLibraryOutputInPipe();
+  library_output_.FitTo(static_cast<long>(lines_) * columns_, outgoing_);
   resizeterm(lines_, columns_);
   clearok(curscr, TRUE);
   several_lines_changed_ = true;
@@ -400,20 +397,13 @@ void TtyDisplay::Flush() {
   caret_shown_ = visible;
   // ncurses sends a change within one line in one write of its own; anything more goes through
   // the pipe, to leave with our bytes in one write.
-  RouteLibraryOutput(!bytes.empty() || show_caret || several_lines_changed_);
+  library_output_.Route(!bytes.empty() || show_caret || several_lines_changed_);
   first_changed_line_ = -1;
   several_lines_changed_ = false;
   doupdate();
-  TakeLibraryOutput(bytes);
+  library_output_.TakeInto(bytes);
   if (show_caret) bytes += strings_.caret_on;
   WriteRaw(bytes);
-}
-
-void TtyDisplay::RouteLibraryOutput(bool into_pipe) {
-  if (library_output_ < 0 || into_pipe == library_into_pipe_) return;
-  if (dup2(into_pipe ? library_input_ : output_fd_, library_fd_) >= 0) {
-    library_into_pipe_ = into_pipe;
-  }
 }
 
 void TtyDisplay::LineChanged(int line) {
@@ -421,50 +411,6 @@ void TtyDisplay::LineChanged(int line) {
     first_changed_line_ = line;
   } else if (line != first_changed_line_) {
     several_lines_changed_ = true;
-  }
-}
-
-void TtyDisplay::CaptureLibraryOutput(int library_fd) {
-  std::array<int, 2> ends{};
-  if (pipe2(ends.data(), O_CLOEXEC) != 0) return;  // then ncurses writes to the terminal itself
-  // Room for a whole screen at least: ncurses must never wait for the pipe to be read.
-  fcntl(ends[1], F_SETPIPE_SZ, kLibraryPipeSize);
-  const int capacity = fcntl(ends[1], F_GETPIPE_SZ);
-  fcntl(ends[0], F_SETFL, O_NONBLOCK);
-  if (capacity <= 0 || dup2(ends[1], library_fd) < 0) {
-    close(ends[0]);
-    close(ends[1]);
-    return;
-  }
-  library_fd_ = library_fd;
-  library_output_ = ends[0];
-  library_input_ = ends[1];
-  library_into_pipe_ = true;
-  library_pipe_capacity_ = capacity;
-}
-
-void TtyDisplay::KeepLibraryOutputInPipe() {
-  if (library_output_ < 0) return;
-  if (static_cast<long>(lines_) * columns_ * kLibraryBytesPerCell <= library_pipe_capacity_) return;
-  // A terminal this large could fill the pipe in one update: ncurses writes to it directly.
-  TakeLibraryOutput(outgoing_);
-  RouteLibraryOutput(false);
-  close(library_output_);
-  close(library_input_);
-  library_output_ = -1;
-  library_input_ = -1;
-}
-
-void TtyDisplay::TakeLibraryOutput(std::string& bytes) const {
-  if (library_output_ < 0 || !library_into_pipe_) return;
-  std::array<char, 16384> chunk{};
-  for (;;) {
-    const ssize_t count = read(library_output_, chunk.data(), chunk.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return;  // all of it (EAGAIN)
-    bytes.append(chunk.data(), static_cast<std::size_t>(count));
-    // ncurses has finished writing: a short read took everything.
-    if (static_cast<std::size_t>(count) < chunk.size()) return;
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/display.h"
 #include "platform/tty/key_decoder.h"
+#include "platform/tty/library_output.h"
 #include "platform/tty/terminal_strings.h"
 #include "platform/tty/window_layout.h"
 
@@ -76,15 +77,6 @@ class TtyDisplay final : public Display {
   // update, to clear them at once if it can; it does not when the last cell is no plain blank. A
   // plain space there is made an invisible one, which looks the same.
   void MarkLastCell();
-  // From start-up on, ncurses writes into a pipe that Flush empties, so that what ncurses draws
-  // and what the display adds leave in one write. ncurses has read the terminal's modes, size and
-  // speed by then; the modes are the display's to set again after that.
-  void CaptureLibraryOutput(int library_fd);
-  void TakeLibraryOutput(std::string& bytes) const;
-  // Gives up the pipe for a terminal too large for it.
-  void KeepLibraryOutputInPipe();
-  // Points ncurses' descriptor into the pipe or straight at the terminal.
-  void RouteLibraryOutput(bool into_pipe);
   void LineChanged(int line);
   void RenderMessageBox();
   // Where the box of the failure report stands on the terminal as it is now.
@@ -128,12 +120,8 @@ class TtyDisplay final : public Display {
   bool title_due_ = false;        // the terminal's title, at the next Flush
   bool caption_changed_ = false;  // the title bar, at the next Render
   std::string outgoing_;          // to go out ahead of the drawing at the next Flush
-  int library_fd_ = -1;           // the descriptor ncurses writes to
-  int library_output_ = -1;       // the pipe's reading end, while there is one
-  int library_input_ = -1;        // and its writing end
-  bool library_into_pipe_ = false;
-  long library_pipe_capacity_ = 0;
-  int first_changed_line_ = -1;  // of what ncurses was given since the last Flush
+  LibraryOutput library_output_;  // what ncurses writes, to join ours in one write
+  int first_changed_line_ = -1;   // of what ncurses was given since the last Flush
   bool several_lines_changed_ = false;
   std::chrono::steady_clock::time_point last_idle_look_{};
   termios program_modes_{};
