@@ -7,8 +7,9 @@ that every byte the program sends is counted and every key's echo is timed where
   - bytes for one typed and echoed key, per TERM; anchor: the key's own bytes;
   - bytes for a whole nine-move round, start-up to the closing banner, per TERM; anchor: the same
     round on bench_plain_writer, which writes every changed row whole;
-  - CPU time per typed key and the time from a key to its echo, against bench_raw_echo, a raw-mode
-    program that writes each key straight back; keys go to both in turns, one at a time;
+  - CPU time per typed key and the time from a key to its echo (the typed character arriving),
+    against bench_raw_echo, a raw-mode program that writes each key straight back; keys go to both
+    in turns, one at a time;
   - CPU time while the program waits at a prompt (goal: under 5 ms in 10 s).
 
 A program counts as settled when it sleeps and nothing more has come from it for 30 ms.
@@ -85,13 +86,20 @@ class Program:
             self.read_for(0.05)
         self.settle()
 
-    def type(self, key):
-        """Types one key and waits until the program has settled; the time to the first byte."""
+    def type(self, key, echo=None):
+        """Types one key and waits until the program has settled; the time until `echo` came
+        (or anything, without `echo`)."""
+        start = len(self.output)
         sent = time.monotonic()
         os.write(self.master, key)
-        first = self.read_for(TIMEOUT_SECONDS, first_only=True)
+        arrived = None
+        deadline = sent + TIMEOUT_SECONDS
+        while arrived is None and time.monotonic() < deadline:
+            came = self.read_for(deadline - time.monotonic(), first_only=True)
+            if came is not None and (echo is None or echo in self.output[start:]):
+                arrived = came
         self.settle()
-        return None if first is None else first - sent
+        return None if arrived is None else arrived - sent
 
     def cpu_ns(self):
         with open(f"/proc/{self.process.pid}/schedstat") as stat:
@@ -149,8 +157,9 @@ def key_costs(triliza, raw_echo, term, batches, keys_per_batch):
         for label, program in (("ours", ours), ("anchor", anchor)):
             start = program.cpu_ns()
             for key in keys:
-                took = program.type(key)
-                if took is not None:
+                # The time until the typed character itself shows, for the keys that type one.
+                took = program.type(key, echo=key if key != b"\x7f" else None)
+                if took is not None and key != b"\x7f":
                     latency[label].append(took)
             cpu[label].append((program.cpu_ns() - start) / len(keys))
     ours.close(b"\x1b[21~")
