@@ -7,29 +7,46 @@
 
 #include <array>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/tty/terminfo.h"
 #include "text/cp1253.h"
+#include "text/messages.h"
 
 namespace triliza {
 
+namespace {
+
+// A reason in the user's language, with its values put in.
+template <typename... Values>
+std::string Reason(const char* format, Values... values) {
+  std::array<char, 256> text{};
+  std::snprintf(text.data(), text.size(), format, values...);
+  return text.data();
+}
+
+}  // namespace
+
 std::optional<std::string> RefusalReason(const TtyFacts& facts) {
   if (!facts.input_is_terminal || !facts.output_is_terminal) {
-    return "standard input and output are not both a terminal";
+    return Translate("standard input and output are not both a terminal");
   }
-  if (facts.term.empty()) return "the terminal type is not set (TERM is empty)";
-  if (facts.term == "dumb") return "the terminal type 'dumb' cannot show a window";
-  if (!facts.term_known) return "the terminal type '" + facts.term + "' is unknown";
+  if (facts.term.empty()) return Translate("the terminal type is not set (TERM is empty)");
+  if (facts.term == "dumb") return Translate("the terminal type 'dumb' cannot show a window");
+  if (!facts.term_known) {
+    return Reason(Translate("the terminal type '%s' is unknown"), facts.term.c_str());
+  }
   if (!facts.addresses_cursor) {
-    return "the terminal type '" + facts.term + "' cannot move the cursor";
+    return Reason(Translate("the terminal type '%s' cannot move the cursor"), facts.term.c_str());
   }
   if (!facts.codeset_shows_greek) {
-    return "the locale's character set (" + facts.codeset + ") cannot show Greek";
+    return Reason(Translate("the locale's character set (%s) cannot show Greek"),
+                  facts.codeset.c_str());
   }
   if (facts.columns < kMinimumColumns || facts.rows < kMinimumRows) {
-    return "the terminal is " + std::to_string(facts.columns) + "x" + std::to_string(facts.rows) +
-           ", smaller than " + std::to_string(kMinimumColumns) + "x" + std::to_string(kMinimumRows);
+    return Reason(Translate("the terminal is %dx%d, smaller than %dx%d"), facts.columns,
+                  facts.rows, kMinimumColumns, kMinimumRows);
   }
   return std::nullopt;
 }
