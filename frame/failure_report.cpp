@@ -9,7 +9,7 @@ namespace triliza {
 
 std::string FailureReportText(const FatalError& error, std::string_view module_path,
                               std::uintptr_t offset) {
-  const std::size_t slash = module_path.rfind('/');
+  const std::size_t slash = module_path.find_last_of("/\\");
   const std::string_view file =
       slash == std::string_view::npos ? module_path : module_path.substr(slash + 1);
 

@@ -9,9 +9,9 @@ namespace triliza {
 int FdKeySource::NextByte() {
   if (position_ == length_) {
     if (ended_) return kEnd;
-    ssize_t count = 0;
+    decltype(read(fd_, nullptr, 0)) count = 0;  // Windows counts a read in an int
     do {
-      count = read(fd_, buffer_.data(), buffer_.size());
+      count = read(fd_, buffer_.data(), static_cast<unsigned>(buffer_.size()));
     } while (count < 0 && errno == EINTR);
     if (count <= 0) {
       ended_ = true;

@@ -1,4 +1,5 @@
-// Text from the host (file paths, the environment), which is UTF-8 here.
+// Text from the host (file paths, the command line): UTF-8 on Linux, the ANSI code page on
+// Windows.
 #pragma once
 
 #include <string>
@@ -7,6 +8,6 @@
 namespace triliza {
 
 // Host text as Windows-1253: "?" for a character the code page lacks and for a malformed byte.
-std::string HostTextToCp1253(std::string_view utf8);
+std::string HostTextToCp1253(std::string_view host_text);
 
 }  // namespace triliza

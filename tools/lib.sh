@@ -25,6 +25,10 @@ TRILIZA_PACKAGES=("${TRILIZA_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbe
                   build-essential debhelper dpkg-dev lintian man-db
                   "${TRILIZA_WINDOW_TEST_PACKAGES[@]}")
 
+# What cross-building the Windows exes needs (tools/windows).
+TRILIZA_WINDOWS_BUILD_PACKAGES=(cmake ninja-build python3 g++-mingw-w64-i686-posix
+                                g++-mingw-w64-x86-64-posix)
+
 # Installs what is missing when run as root; otherwise prints the line to run and stops.
 ensure_packages() {
   local missing=() package
