@@ -28,6 +28,10 @@ TRILIZA_PACKAGES=("${TRILIZA_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbe
 # What cross-building the Windows exes needs (tools/windows).
 TRILIZA_WINDOWS_BUILD_PACKAGES=(cmake ninja-build python3 g++-mingw-w64-i686-posix
                                 g++-mingw-w64-x86-64-posix)
+# The tests also run the Windows exes under Wine (wine32 is Wine for 32-bit exes, from the i386
+# architecture) on a virtual X display.
+TRILIZA_PACKAGES+=("${TRILIZA_WINDOWS_BUILD_PACKAGES[@]}" wine wine64 wine32 xvfb xdotool x11-utils
+                   openbox imagemagick)
 
 # Installs what is missing when run as root; otherwise prints the line to run and stops.
 ensure_packages() {
@@ -37,8 +41,14 @@ ensure_packages() {
       missing+=("$package")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
+  local architecture=
+  if [[ " ${missing[*]} " == *" wine32 "* ]] &&
+    ! dpkg --print-foreign-architectures | grep -qx i386; then
+    architecture="dpkg --add-architecture i386"
+  fi
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing ${missing[*]}" >&2
+    [ -n "$architecture" ] && $architecture
     DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 update -qq &&
       DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}" >/dev/null || {
         echo "apt-get could not install: ${missing[*]}" >&2
@@ -46,6 +56,7 @@ ensure_packages() {
       }
   else
     echo "Missing packages. Install them with:" >&2
+    [ -n "$architecture" ] && echo "  sudo $architecture && sudo apt-get update" >&2
     echo "  sudo apt-get install ${missing[*]}" >&2
     exit 1
   fi
