@@ -1,8 +1,9 @@
-// The displays of a Windows build: for now headless only.
+// The window display of a Windows build: the native window.
 #include <fcntl.h>
 #include <io.h>
 
 #include "platform/launch.h"
+#include "platform/win32/win32_display.h"
 #include "text/messages.h"
 
 namespace triliza {
@@ -15,10 +16,14 @@ constexpr int kStandardOutput = 1;
 }  // namespace
 
 DisplayHelp PlatformDisplayHelp() {
-  return {Translate("Usage: triliza [--display=headless]\n"
+  return {Translate("Usage: triliza [--display=window|headless]\n"
                     "A round of tic-tac-toe in Greek for two players at one keyboard.\n"
                     "\n"),
-          {"", ""}, Translate("\nWithout --display, the headless display is used.\n")};
+          {Translate("  --display=window    show the program's own window; its close button\n"
+                     "                      closes it\n"),
+           ""},
+          Translate("\n"
+                    "Without --display, the window is shown.\n")};
 }
 
 // Bytes as they are: text mode would turn LF into CR LF and end the input at a Ctrl-Z. Windows
@@ -28,12 +33,14 @@ void PrepareStandardChannels() {
   _setmode(kStandardOutput, _O_BINARY);
 }
 
-bool IsWindowDisplay(std::string_view) { return false; }
+bool IsWindowDisplay(std::string_view name) { return name == "window"; }
 
-std::string_view DefaultDisplay() { return "headless"; }
+std::string_view DefaultDisplay() { return "window"; }
 
-int RunWindowDisplay(std::string_view, bool, const ProgramBlock&, int (*run_headless)()) {
-  return run_headless();
+// A window that cannot be created counts as closed by the user at once (exit code 255).
+int RunWindowDisplay(std::string_view, bool, const ProgramBlock& block, int (*)()) {
+  Win32Display display;
+  return RunProgram(display, block);
 }
 
 }  // namespace triliza

@@ -1,0 +1,86 @@
+// The native Windows window: a window class of our own, the screen drawn in a fixed-pitch Greek
+// font from the window's own copy of the cells, both scroll bars, the caret, and the failure
+// report through MessageBoxA. The window procedure only queues window events; the terminal takes
+// them through NextEvent, which pumps the thread's messages. So WM_PAINT, inside the message
+// box's loop or a live resize, needs nothing from the terminal, and no exception ever crosses the
+// window procedure.
+//
+// The work is split by job: display_window.cpp (the window, its size and scroll bars),
+// display_drawing.cpp (painting and the caret), display_events.cpp (the window procedure and
+// the message loop).
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/win32/cell_font.h"
+
+namespace triliza {
+
+class Win32Display final : public Display {
+ public:
+  Win32Display() = default;
+  ~Win32Display() override;
+  Win32Display(const Win32Display&) = delete;
+  Win32Display& operator=(const Win32Display&) = delete;
+
+  void Create(std::string_view caption) override;
+  void SetCaption(std::string_view caption) override;
+  void DrawRow(int row, const ScreenRow& cells) override;
+  void FinishDraw(CellPos cursor, CellPos view_origin) override;
+  void ShowCaret(bool visible) override;
+  void Beep() override;
+  // MessageBoxA without an owner, task-modal: the window is disabled while the box shows and
+  // still repaints, from the box's own message loop.
+  void ShowMessageBox(std::string_view title, std::string_view text) override;
+  void Destroy() override;
+  std::optional<WindowEvent> NextEvent(bool wait) override;
+  ViewSize VisibleSize() const override;
+
+ private:
+  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam,
+                                          LPARAM lparam);
+  // The case of the window procedure for one message; false for the default handling.
+  bool Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
+
+  // display_events.cpp: what each message queues.
+  void Queue(const WindowEvent& event);
+  void OnChar(WPARAM character);
+  void OnKeyDown(WPARAM key);
+  void OnScroll(int bar, WORD request);
+  void OnSize();
+  void OnFocus(bool focused);
+  void OnDestroy();
+
+  // display_window.cpp
+  static void RegisterWindowClass();
+  // The outer size of a window whose client area shows the whole screen and both scroll bars.
+  SIZE FullWindowSize() const;
+  void OnGetMinMaxInfo(MINMAXINFO& limits) const;
+  void UpdateScrollBars();
+
+  // display_drawing.cpp
+  // The origin the window shows: the terminal's, held so that the view fits the window as it is
+  // now, before the terminal has seen a resize.
+  CellPos ShownOrigin() const;
+  RECT CellRect(int row, int column) const;
+  void OnPaint();
+  void PlaceCaret();
+
+  HWND window_ = nullptr;
+  CellFont font_;
+  std::deque<WindowEvent> events_;
+
+  // The window's own copy of what it shows.
+  std::array<ScreenRow, kScreenRows> cells_{};
+  CellPos cursor_;
+  CellPos origin_;
+  bool caret_shown_ = false;
+};
+
+}  // namespace triliza
