@@ -31,7 +31,7 @@ TRILIZA_WINDOWS_BUILD_PACKAGES=(cmake ninja-build python3 g++-mingw-w64-i686-pos
 # The tests also run the Windows exes under Wine (wine32 is Wine for 32-bit exes, from the i386
 # architecture) on a virtual X display.
 TRILIZA_PACKAGES+=("${TRILIZA_WINDOWS_BUILD_PACKAGES[@]}" wine wine64 wine32 xvfb xdotool x11-utils
-                   openbox imagemagick)
+                   x11-xkb-utils openbox wmctrl imagemagick)
 
 # Installs what is missing when run as root; otherwise prints the line to run and stops.
 ensure_packages() {

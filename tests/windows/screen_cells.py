@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""Compares a screenshot of the window's client area, cell by cell, with the screen rows that the
+Linux build's headless display gives for the same keys.
+
+screen_cells.py SCREENSHOT.png HEADLESS_OUTPUT [ROW COLUMN of the caret's cell, skipped]
+
+Fonts differ between machines, so no pixel is compared with a drawing of our own. Instead the
+screenshot is cut into 80 by 25 cells (the cell size is the one that leaves equal room for both
+scroll bars) and must agree with the rows: every space is bare background, every other character
+has ink, all cells of one character look alike, and two characters look alike only when they are
+the same letter in the Latin and the Greek alphabet. Exits 1 and says where it disagrees."""
+import subprocess
+import sys
+
+COLUMNS, ROWS = 80, 25
+# Latin and Greek capitals (and the small o and omicron) that one glyph may serve.
+HOMOGLYPHS = {frozenset(pair) for pair in
+              ["AΑ", "BΒ", "EΕ", "ZΖ", "HΗ", "IΙ", "KΚ", "MΜ", "NΝ", "OΟ", "PΡ", "TΤ", "YΥ", "XΧ",
+               "oο"]}
+
+
+def pixels(path):
+    size = subprocess.run(["identify", "-format", "%w %h", path], check=True,
+                          capture_output=True, text=True).stdout.split()
+    width, height = int(size[0]), int(size[1])
+    raw = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
+                         capture_output=True).stdout
+    return width, height, raw
+
+
+def cell_size(width, height):
+    for cw in range(4, 33):
+        for ch in range(6, 49):
+            bar = width - COLUMNS * cw
+            if bar == height - ROWS * ch and 8 <= bar <= 40:
+                return cw, ch
+    return None
+
+
+def expected_rows(path):
+    lines = open(path, encoding="utf-8").read().split("\n")
+    start = next(i for i, line in enumerate(lines) if line.startswith("cursor: ")) + 1
+    return [line.ljust(COLUMNS) for line in lines[start:start + ROWS]]
+
+
+def main(shot, headless, skip=None):
+    width, height, raw = pixels(shot)
+    size = cell_size(width, height)
+    if size is None:
+        print(f"{width}x{height} is no window of 80 by 25 cells with two scroll bars")
+        return 1
+    cw, ch = size
+    rows = expected_rows(headless)
+
+    def cell(r, c):
+        return b"".join(raw[((r * ch + y) * width + c * cw) * 3:((r * ch + y) * width + (c + 1) * cw) * 3]
+                        for y in range(ch))
+
+    background = raw[0:3]
+    blank = background * (cw * ch)
+    faults, looks = [], {}
+    for r in range(ROWS):
+        for c in range(COLUMNS):
+            if skip == (r, c):
+                continue
+            want, image = rows[r][c], cell(r, c)
+            if (want == " ") != (image == blank):
+                faults.append(f"row {r + 1} column {c + 1}: {want!r} " +
+                              ("has ink" if want == " " else "is blank"))
+            looks.setdefault(want, set()).add(image)
+    for char, images in looks.items():
+        if len(images) > 1:
+            faults.append(f"{char!r} is drawn {len(images)} ways")
+    chars = [c for c in looks if c != " "]
+    for i, a in enumerate(chars):
+        for b in chars[i + 1:]:
+            if looks[a] & looks[b] and frozenset((a, b)) not in HOMOGLYPHS:
+                faults.append(f"{a!r} and {b!r} look alike")
+    if faults:
+        print(f"cells of {cw}x{ch} px disagree with the rows:")
+        print("\n".join(faults[:20]))
+        return 1
+    print(f"all 2000 cells of {cw}x{ch} px agree with the rows")
+    return 0
+
+
+if __name__ == "__main__":
+    skip = (int(sys.argv[3]), int(sys.argv[4])) if len(sys.argv) == 5 else None
+    sys.exit(main(sys.argv[1], sys.argv[2], skip))

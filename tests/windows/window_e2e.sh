@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# One scenario of the Windows window under Wine on its own virtual X display with a window
+# manager (openbox) and a Greek keyboard layout, typed with xdotool.
+#
+# window_e2e.sh SCENARIO EXE LINUX_TRILIZA BUILD_DIR
+#   win, draw        a whole round typed with Greek names; the screen, cell by cell, after every
+#                    line; the caption's bytes; the last key ends it with 0; a screenshot of the
+#                    finished round is kept in BUILD_DIR/windows-artifacts/
+#   ctrl_c, ctrl_break, close_at_prompt, close_at_end, bad_token
+#                    the stops, each with its caption, message box and exit code
+# Every scenario first proves that the window appeared: its caption is found on the X display.
+# Nothing sleeps for a fixed time: each step waits for what it needs, with a timeout.
+set -u
+scenario=$1 exe=$2 linux=$3 build=$4
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/wine_env.sh"
+source "$here/x_session.sh"
+
+readonly CAPTION="ΚυματοΠλόκια - Eκτέλεση"
+readonly INACTIVE="(Inactive $CAPTION)"
+readonly STEP_SECONDS=30
+
+fail() {
+  echo "FAIL: $scenario: $*"
+  exit 1
+}
+
+[ -f "$exe" ] || fail "$exe is missing (tools/windows builds it)"
+work=$(mktemp -d "$build/window-e2e.XXXXXX")
+# The GUI runs have a prefix of their own, so that ending its wineserver ends only them. Its
+# helper processes must start on this run's X display: whatever an earlier run left goes first.
+wine_setup "$build/gui" || exit 1
+# Keys straight from X, without an input method: through XIM, Wine loses some typed under load.
+wine_run 60 reg add 'HKCU\Software\Wine\X11 Driver' /v UseXIM /d N /f >/dev/null 2>&1 ||
+  fail "could not set up Wine's keyboard input"
+wine_stop
+
+game_pid=
+finish() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  wine_stop
+  x_stop
+}
+trap finish EXIT
+x_start "$work" || fail "no X display"
+wine_setup "$build/gui" || exit 1
+
+# The game, its exit code in a file once it ends.
+(
+  wine_run 300 "$exe" </dev/null >"$work/game.out" 2>&1
+  echo $? >"$work/exit"
+) &
+game_pid=$!
+
+caption_of() { xprop -id "$1" -notype _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p'; }
+find_window() { window=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$window" ]; }
+caption_is() { [ "$(caption_of "$window")" = "$1" ]; }
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
+
+until_true 60 find_window "$CAPTION" || fail "the window never appeared (Wine output: $(head -c 300 "$work/game.out"))"
+main_window=$window
+echo "the window appeared: $(caption_of "$main_window")"
+# The caption's bytes, as the window manager reads them.
+[ "$(printf "%s" "$(caption_of "$main_window")" | od -An -tx1)" = "$(printf '%s' "$CAPTION" | od -An -tx1)" ] ||
+  fail "caption bytes: $(caption_of "$main_window" | od -An -tx1)"
+xdotool windowactivate "$main_window" 2>/dev/null
+until_true 20 focused || fail "the window never got the keyboard focus"
+
+# The screen the Linux build shows for the keys so far, cell by cell; the caret's cell aside.
+typed=
+screen_matches() {
+  printf '%s' "$typed" | "$linux" --display=headless >"$work/expected" 2>/dev/null
+  local cursor
+  cursor=$(sed -n 's/^cursor: //p' "$work/expected")
+  import -window "$main_window" "$work/shot.png" 2>/dev/null &&
+    python3 "$here/screen_cells.py" "$work/shot.png" "$work/expected" $cursor >"$work/cells"
+}
+# press KEYSYM TEXT: one key that types TEXT, then the window's echo of it. Wine on a virtual
+# display now and then loses a key typed while the program draws; a key whose echo does not come
+# is pressed again, three times at most.
+press() {
+  local try
+  for try in 1 2 3; do
+    xdotool key "$1"
+    typed_before=$typed
+    typed+=$2
+    until_true 3 screen_matches && return 0
+    typed=$typed_before
+  done
+  fail "after typing '$2' three times: $(cat "$work/cells")"
+}
+# type_line TEXT: types a line and Enter, each key after the echo of the one before.
+type_line() {
+  local i char
+  for ((i = 0; i < ${#1}; i++)); do
+    char=${1:i:1}
+    case $char in
+      ' ') press space ' ' ;;
+      [0-9]) press "$char" "$char" ;;
+      *) press "$(keysym_of "$char")" "$char" ;;
+    esac
+  done
+  press Return $'\n'
+}
+# The X keysym of a Greek letter of the names.
+keysym_of() {
+  case $1 in
+    Ν) echo shift+Greek_nu ;; ι) echo Greek_iota ;; κ) echo Greek_kappa ;; ο) echo Greek_omicron ;;
+    ς) echo Greek_finalsmallsigma ;;
+    Μ) echo shift+Greek_mu ;; α) echo Greek_alpha ;; ρ) echo Greek_rho ;;
+    x) echo Greek_chi ;;
+    *) fail "no key for '$1'" ;;
+  esac
+}
+# Wine drops keys typed in the first moments after the window takes the focus. So a Greek
+# letter is typed until its echo shows (each try waits for it), then taken back with Backspace.
+warm_up() {
+  local presses=0 shown=0 n deadline
+  while [ $shown -eq 0 ]; do
+    [ $presses -lt 20 ] || fail "no typed key ever reached the window"
+    xdotool key Greek_alpha
+    presses=$((presses + 1))
+    deadline=$((SECONDS + 3))
+    while [ $shown -eq 0 ] && [ $SECONDS -lt $deadline ]; do
+      for n in $(seq "$presses"); do
+        typed=$(printf 'α%.0s' $(seq "$n"))
+        if screen_matches; then shown=$n; break; fi
+      done
+    done
+  done
+  for n in $(seq "$shown"); do xdotool key BackSpace; done
+  typed=
+  until_true $STEP_SECONDS screen_matches || fail "Backspace did not take back the warm-up keys"
+}
+close_window() { wmctrl -i -c "$main_window"; }
+exit_code_is() {
+  until_true 60 test -s "$work/exit" || fail "the program did not end"
+  local code
+  code=$(cat "$work/exit")
+  [ "$code" = "$1" ] || fail "exit code $code, not $1"
+  game_pid=
+  echo "exit code $code"
+}
+window_gone() { ! xdotool search --name "^$CAPTION\$" >/dev/null 2>&1 && ! xdotool search --name "^($CAPTION)\$" >/dev/null 2>&1; }
+names() {
+  warm_up
+  type_line "Νικος"
+  type_line "Μαρια"
+}
+
+case $scenario in
+  win | draw)
+    names
+    if [ "$scenario" = win ]; then moves=("1 1" "2 1" "1 2" "2 2" "1 3"); else
+      moves=("1 1" "1 2" "1 3" "2 2" "2 1" "2 3" "3 2" "3 1" "3 3"); fi
+    for move in "${moves[@]}"; do type_line "$move"; done
+    mkdir -p "$build/windows-artifacts"
+    shot="$build/windows-artifacts/$scenario-round-$(basename "$(dirname "$exe")").png"
+    cp "$work/shot.png" "$shot"
+    echo "the finished round: $(cat "$work/cells"); screenshot kept as $shot"
+    caption_is "$CAPTION" || fail "caption while running: $(caption_of "$main_window")"
+    xdotool key space
+    exit_code_is 0
+    until_true 20 window_gone || fail "the window stayed after the round"
+    ;;
+  ctrl_c | ctrl_break)
+    names
+    if [ "$scenario" = ctrl_c ]; then key=ctrl+c; else key=ctrl+Pause; fi
+    # A lost key is pressed again; once the window is inactive, a late one is only buffered.
+    for try in 1 2 3; do
+      xdotool key "$key"
+      until_true 5 caption_is "$INACTIVE" && break
+    done
+    caption_is "$INACTIVE" || fail "caption after the break: $(caption_of "$main_window")"
+    close_window
+    exit_code_is 255
+    ;;
+  close_at_prompt)
+    names
+    close_window
+    exit_code_is 255
+    until_true 20 window_gone || fail "the window stayed"
+    ;;
+  close_at_end)
+    names
+    for move in "1 1" "2 1" "1 2" "2 2" "1 3"; do type_line "$move"; done
+    close_window
+    exit_code_is 255
+    ;;
+  bad_token)
+    names
+    xdotool type --delay 40 "1 "
+    xdotool key Greek_chi Return
+    until_true $STEP_SECONDS find_window "Application Error" || fail "no message box"
+    box=$window
+    window=$main_window
+    echo "message box: $(caption_of "$box")"
+    caption_is "$CAPTION" || fail "caption behind the box: $(caption_of "$main_window")"
+    [ -e "$work/exit" ] && fail "the program ended while the box showed"
+    xdotool windowactivate "$box" 2>/dev/null
+    window=$box
+    until_true 20 focused || fail "the box never got the keyboard focus"
+    xdotool key Return
+    window=$main_window
+    until_true $STEP_SECONDS caption_is "$INACTIVE" || fail "caption after the box: $(caption_of "$main_window")"
+    find_window "Application Error" && fail "the box stayed"
+    window=$main_window
+    [ -e "$work/exit" ] && fail "the inactive window did not wait to be closed"
+    close_window
+    exit_code_is 1
+    ;;
+  *)
+    fail "no such scenario"
+    ;;
+esac
+rm -r "$work"
