@@ -16,6 +16,7 @@
 #include "langsupport/print_line.h"
 #include "platform/headless_program.h"
 #include "platform/key_source.h"
+#include "platform/launch.h"
 #include "platform/text_sink.h"
 #include "text/host_text.h"
 
@@ -125,6 +126,7 @@ void PrintUsage(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  triliza::PrepareStandardChannels();
   if (argc == 2 && std::string_view(argv[1]) == "--help") {
     PrintUsage(stdout);
     return 0;
