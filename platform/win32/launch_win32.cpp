@@ -4,7 +4,6 @@
 
 #include "platform/launch.h"
 #include "platform/win32/win32_display.h"
-#include "text/messages.h"
 
 namespace triliza {
 
@@ -15,15 +14,16 @@ constexpr int kStandardOutput = 1;
 
 }  // namespace
 
+// In English only: MinGW's C library has no message catalogues.
 DisplayHelp PlatformDisplayHelp() {
-  return {Translate("Usage: triliza [--display=window|headless]\n"
-                    "A round of tic-tac-toe in Greek for two players at one keyboard.\n"
-                    "\n"),
-          {Translate("  --display=window    show the program's own window; its close button\n"
-                     "                      closes it\n"),
+  return {"Usage: triliza [--display=window|headless]\n"
+          "A round of tic-tac-toe in Greek for two players at one keyboard.\n"
+          "\n",
+          {"  --display=window    show the program's own window; its close button\n"
+           "                      closes it\n",
            ""},
-          Translate("\n"
-                    "Without --display, the window is shown.\n")};
+          "\n"
+          "Without --display, the window is shown.\n"};
 }
 
 // Bytes as they are: text mode would turn LF into CR LF and end the input at a Ctrl-Z. Windows

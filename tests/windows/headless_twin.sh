@@ -22,15 +22,21 @@ cp "$scripts"/* "$work/keys/"
 for script in "$work/keys"/*; do mv "$script" "$script.keys"; done
 python3 "$here/random_keys.py" ${TRILIZA_RANDOM_SCRIPTS:-1000} 20261218 "$work/keys/random" || exit 1
 
-# One run: the output with the exit code as its last line.
+# One run: the output with the exit code as its last line. Under load Wine now and then fails to
+# start a program at all ("Application could not be started"): such a start is tried again, twice
+# at most, and counted.
 run_one() {  # run_one OUT_DIR KEYS COMMAND...
-  local out=$1/$(basename "$2" .keys).out keys=$2
+  local out=$1/$(basename "$2" .keys).out keys=$2 try
   shift 2
-  "$@" --display=headless <"$keys" >"$out" 2>"$out.err"
-  echo "exit $?" >>"$out"
+  for try in 1 2 3; do
+    "$@" --display=headless <"$keys" >"$out" 2>"$out.err"
+    echo "exit $?" >>"$out"
+    grep -q '^Application could not be started' "$out" || return 0
+    echo "$out" >>"$TWIN_WORK/wine-start-failures"
+  done
 }
 export -f run_one wine_run wine_env
-export TRILIZA_WINE_LOCPATH
+export TRILIZA_WINE_LOCPATH TWIN_WORK=$work
 
 # run_all OUT_DIR KEYS_DIR COMMAND...: every script of the directory, six at a time.
 run_all() {
@@ -77,5 +83,7 @@ done
 run_all "$work/triliza.exe/random" "$work/keys/random" wine_run 60 "$exes/triliza.exe"
 compare "triliza.exe, random scripts" triliza.exe "$work/linux/random" "$work/triliza.exe/random"
 
+[ -f "$work/wine-start-failures" ] &&
+  echo "Wine could not start a program $(wc -l <"$work/wine-start-failures") times; each was tried again"
 [ $failures -eq 0 ] && rm -r "$work"
 exit $((failures > 0))
