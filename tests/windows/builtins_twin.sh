@@ -21,7 +21,8 @@ mkdir folder
 calls=("power 2 10" "power 2 -2" "power -2 3" "power 0 0" "power 2 0.5" "power 10 5000"
        "power 2 3000000000" "power 0 -1" "power -8 0.5" "power 2 -20000" "naturallog 1"
        "naturallog 10" "naturallog 0" "naturallog -1" "tangent 0" "tangent 1" "tangent -1"
-       "tangent 1e10" "fileexists writable.txt" "fileexists folder" "fileexists missing.txt")
+       "tangent 1e10" "tangent 9.22e18" "tangent 1e300" "power 1.0001 100000"
+       "fileexists writable.txt" "fileexists folder" "fileexists missing.txt")
 
 # normalise FILE_NAME: the program's path in the caption (the default title), and the report's
 # module and offset, depend on the build; the file name must be the program's own.
