@@ -1,7 +1,7 @@
 // What the command line needs of the platform: the window displays it offers besides the headless
 // one (the text terminal and the desktop window on Linux, the native window on Windows), which
-// display runs when none is named, and the standard channels made ready. Each platform has its own file behind this
-// (launch_posix.cpp, win32/launch_win32.cpp).
+// display runs when none is named, and the standard channels made ready. Each platform has its own
+// file behind this (launch_posix.cpp, win32/launch_win32.cpp).
 #pragma once
 
 #include <array>
@@ -13,9 +13,9 @@ namespace triliza {
 
 // The platform's lines of --help, translated, each ended by a line end.
 struct DisplayHelp {
-  const char* usage;           // the usage line and the program's purpose
+  const char* usage;                          // the usage line and the program's purpose
   std::array<const char*, 2> window_options;  // --display=NAME for each window display, or ""
-  const char* default_choice;  // which display runs without --display
+  const char* default_choice;                 // which display runs without --display
 };
 DisplayHelp PlatformDisplayHelp();
 

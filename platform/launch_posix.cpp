@@ -66,9 +66,13 @@ DisplayHelp PlatformDisplayHelp() {
 
 // A reader that goes away makes a write fail, reported like any other, instead of ending the
 // process before its exit code is known.
-void PrepareStandardChannels() { std::signal(SIGPIPE, SIG_IGN); }
+void PrepareStandardChannels() {
+  std::signal(SIGPIPE, SIG_IGN);
+}
 
-bool IsWindowDisplay(std::string_view name) { return name == "tty" || name == "window"; }
+bool IsWindowDisplay(std::string_view name) {
+  return name == "tty" || name == "window";
+}
 
 std::string_view DefaultDisplay() {
   switch (ChooseDisplay(ProbeDisplayFacts())) {

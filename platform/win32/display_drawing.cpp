@@ -60,7 +60,8 @@ void Win32Display::OnPaint() {
   std::array<INT, kScreenColumns> advances{};
   advances.fill(font_.width());
   const CellPos origin = ShownOrigin();
-  const int first_row = std::max(0, origin.row + static_cast<int>(paint.rcPaint.top) / font_.height());
+  const int first_row =
+      std::max(0, origin.row + static_cast<int>(paint.rcPaint.top) / font_.height());
   for (int row = first_row; row < kScreenRows; ++row) {
     RECT band = CellRect(row, origin.column);
     if (band.top >= paint.rcPaint.bottom) break;

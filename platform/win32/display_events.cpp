@@ -6,9 +6,13 @@ namespace triliza {
 
 namespace {
 
-bool ControlDown() { return GetKeyState(VK_CONTROL) < 0; }
+bool ControlDown() {
+  return GetKeyState(VK_CONTROL) < 0;
+}
 
-WindowEvent ViewKeyEvent(ViewKey key) { return {.type = WindowEvent::Type::ViewKey, .view_key = key}; }
+WindowEvent ViewKeyEvent(ViewKey key) {
+  return {.type = WindowEvent::Type::ViewKey, .view_key = key};
+}
 
 }  // namespace
 
@@ -16,8 +20,7 @@ LRESULT CALLBACK Win32Display::WindowProcedure(HWND window, UINT message, WPARAM
                                                LPARAM lparam) {
   if (message == WM_NCCREATE) {
     const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-    SetWindowLongPtrA(window, GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
   }
   // Before WM_NCCREATE (WM_GETMINMAXINFO comes first) the default handling does; Create holds
   // the first size to the limit itself.

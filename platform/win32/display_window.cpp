@@ -12,11 +12,15 @@ namespace {
 constexpr const char* kWindowClass = "TrilizaTerminal";
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL;
 
-std::string ZeroTerminated(std::string_view text) { return std::string(text.substr(0, text.find('\0'))); }
+std::string ZeroTerminated(std::string_view text) {
+  return std::string(text.substr(0, text.find('\0')));
+}
 
 }  // namespace
 
-Win32Display::~Win32Display() { Destroy(); }
+Win32Display::~Win32Display() {
+  Destroy();
+}
 
 void Win32Display::RegisterWindowClass() {
   WNDCLASSEXA window_class{};
@@ -58,7 +62,9 @@ void Win32Display::SetCaption(std::string_view caption) {
   if (window_ != nullptr) SetWindowTextA(window_, ZeroTerminated(caption).c_str());
 }
 
-void Win32Display::Beep() { MessageBeep(0); }
+void Win32Display::Beep() {
+  MessageBeep(0);
+}
 
 void Win32Display::ShowMessageBox(std::string_view title, std::string_view text) {
   MessageBoxA(nullptr, ZeroTerminated(text).c_str(), ZeroTerminated(title).c_str(),

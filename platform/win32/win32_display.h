@@ -43,8 +43,7 @@ class Win32Display final : public Display {
   ViewSize VisibleSize() const override;
 
  private:
-  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam,
-                                          LPARAM lparam);
+  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   // The case of the window procedure for one message; false for the default handling.
   bool Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
 
