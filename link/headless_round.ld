@@ -41,7 +41,6 @@ SECTIONS
     *libstdc++.a:eh_personality.o(.text.__gxx_personality_v0)
     *libgcc_eh.a:unwind-dw2.o(.text)
     *libgcc_eh.a:unwind-dw2-fde-dip.o(.text)
-    *libtriliza_frame.a:program.cpp.o(.text.unlikely._ZN7triliza10RunProgramERNS_7DisplayERKSt8functionIFvRNS_8TerminalEEE)
     *libtriliza_frame.a:terminal.cpp.o(.text.unlikely._ZN7triliza8Terminal9TermCloseEv)
     *libstdc++.a:eh_alloc.o(.text.startup._GLOBAL__sub_I_eh_alloc.cc)
     *main.cpp.o(.text._ZNSt17_Function_handlerIFvRN7triliza8TerminalEEPS3_E9_M_invokeERKSt9_Any_dataS2_)
@@ -99,6 +98,9 @@ SECTIONS
     *libstdc++.a:new_op.o(.text._Znwm)
     *libstdc++.a:tinfo.o(.text._ZNKSt9type_info14__is_pointer_pEv)
     *libstdc++.a:del_op.o(.text._ZdlPv)
+    *Scrt1.o(.text)
+    /* Run at every exit, from crti.o and crtn.o in link order, as the default script has it. */
+    KEEP (*(SORT_NONE(.fini)))
   }
 }
 INSERT BEFORE .text;
