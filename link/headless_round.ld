@@ -67,7 +67,6 @@ SECTIONS
     *libtriliza_platform_headless.a:headless_display.cpp.o(.text._ZN7triliza15HeadlessDisplay7DrawRowEiRKSt5arrayIhLm80EE)
     *libtriliza_platform_headless.a:headless_display.cpp.o(.text._ZN7triliza15HeadlessDisplay9NextEventEb)
     *libtriliza_platform_headless.a:headless_display.cpp.o(.text._ZN7triliza15HeadlessDisplay6CreateESt17basic_string_viewIcSt11char_traitsIcEE)
-    *libtriliza_platform_tty.a:key_decoder.cpp.o(.text._ZNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEE9push_backEc)
     *libtriliza_platform_window.a:display_choice.cpp.o(.text._ZN7triliza13ChooseDisplayERKNS_12DisplayFactsE)
     *libtriliza_platform_window.a:display_choice.cpp.o(.text._ZN7triliza17ProbeDisplayFactsEv)
     *libtriliza_langsupport.a:loop_continues.cpp.o(.text._ZN7triliza13LoopContinuesEeeee)
@@ -99,6 +98,8 @@ SECTIONS
     *libstdc++.a:tinfo.o(.text._ZNKSt9type_info14__is_pointer_pEv)
     *libstdc++.a:del_op.o(.text._ZdlPv)
     *Scrt1.o(.text)
+    *libtriliza_frame.a:program.cpp.o(.text.unlikely._ZN7triliza10RunProgramERNS_7DisplayERKSt8functionIFvRNS_8TerminalEEE)
+    *libtriliza_text.a:cp1253.cpp.o(.text._ZNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEE9push_backEc)
     /* Run at every exit, from crti.o and crtn.o in link order, as the default script has it. */
     KEEP (*(SORT_NONE(.fini)))
   }

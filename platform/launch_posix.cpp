@@ -1,4 +1,5 @@
-// The window displays of a Linux build: the text terminal, and the desktop window from its module.
+// The window displays of a Linux build: the text terminal and the desktop window, each from its
+// module.
 #include <unistd.h>
 
 #include <csignal>
@@ -7,8 +8,7 @@
 
 #include "platform/display_choice.h"
 #include "platform/launch.h"
-#include "platform/tty/tty_checks.h"
-#include "platform/tty/tty_display.h"
+#include "platform/tty/tty_loader.h"
 #include "platform/window_loader.h"
 #include "text/messages.h"
 
@@ -18,20 +18,19 @@ namespace {
 
 constexpr int kExitUsage = 2;
 
-// The window in this text terminal; refused before anything is drawn when the terminal cannot
-// show it.
+// The window in this text terminal, from its module; refused before anything is drawn when the
+// terminal cannot show it.
 int RunTty(const ProgramBlock& block) {
-  const std::string codeset = PrepareLocale();
-  const auto facts = ProbeTty(STDIN_FILENO, STDOUT_FILENO, codeset);
-  if (const auto reason = RefusalReason(facts)) {
+  std::string why;
+  const auto display = LoadTtyDisplay(STDIN_FILENO, STDOUT_FILENO, why);
+  if (display == nullptr) {
     std::fprintf(stderr,
                  Translate("triliza: cannot show the window here: %s; use --display=headless "
                            "instead\n"),
-                 reason->c_str());
+                 why.c_str());
     return kExitUsage;
   }
-  TtyDisplay display(STDIN_FILENO, STDOUT_FILENO, codeset);
-  return RunProgram(display, block);
+  return RunProgram(*display, block);
 }
 
 // The desktop window, from its module. Without one the run is headless when the choice was the

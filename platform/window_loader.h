@@ -1,4 +1,5 @@
-// Opens the desktop-window module beside the program or in the installed library folder.
+// Opens the program's modules (the desktop window's, the text terminal's) beside the program or in
+// the installed library folder.
 #pragma once
 
 #include <memory>
@@ -7,6 +8,10 @@
 #include "platform/display.h"
 
 namespace triliza {
+
+// The module in `file`, opened with all its symbols bound, or nullptr with `why` saying what
+// failed.
+void* OpenProgramModule(const char* file, std::string& why);
 
 // The desktop display, or nullptr with `why` saying what failed.
 std::unique_ptr<Display> LoadWindowDisplay(std::string& why);

@@ -31,6 +31,7 @@ cmake -S "$TRILIZA_ROOT" -B "$tree" -G Ninja -DTRILIZA_WERROR=ON -DTRILIZA_TESTS
 
 # Nothing but these is installed, in the GNU places under the prefix, and DESTDIR moves them all.
 expected_files="bin/triliza
+lib/triliza/triliza-tty.so
 lib/triliza/triliza-window.so
 share/applications/triliza.desktop
 share/doc/triliza/CHANGELOG.md

@@ -1,0 +1,23 @@
+// What the program and the text-terminal module agree on. The module is opened only when the
+// window is shown in a text terminal, so that other runs never map ncurses.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/display.h"
+
+// Takes the character type from the environment, looks at the terminal on these descriptors and
+// returns a new text-terminal display; or nullptr, with the reason the terminal cannot show the
+// window (in the user's language) in `refusal`, cut to fit its `refusal_size` bytes. The caller
+// owns the display and deletes it through its virtual destructor; nothing thrown ever leaves the
+// module.
+extern "C" triliza::Display* triliza_open_tty_display(int input_fd, int output_fd, char* refusal,
+                                                      std::size_t refusal_size);
+
+namespace triliza {
+
+using OpenTtyDisplay = Display* (*)(int, int, char*, std::size_t);
+inline constexpr const char* kTtyModuleEntry = "triliza_open_tty_display";
+inline constexpr const char* kTtyModuleFile = "triliza-tty.so";
+
+}  // namespace triliza
