@@ -69,6 +69,23 @@ TEST(CommandLine, TheWindowNeedsADesktopAndNoPipedKeys) {
   }
 }
 
+// A program with its text-terminal module neither beside it nor installed refuses the terminal in
+// one line, before anything runs.
+TEST(CommandLine, TheTextTerminalNeedsItsModule) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("triliza-alone-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "bin");
+  const auto alone = folder / "bin" / "triliza";
+  std::filesystem::copy_file(kBinary, alone);
+  const auto run = RunBinary(alone.string(), {"--display=tty"}, kWin);
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.rfind("triliza: cannot show the window here: ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("triliza-tty.so"), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
 TEST(FailureReport, NamesTheProgramFileAndAnOffsetInsideIt) {
   const auto run = RunBinary(kBinary, {}, "Ann\nBob\n1 x\n");
   EXPECT_EQ(run.exit_code, 1);
