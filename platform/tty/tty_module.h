@@ -8,9 +8,9 @@
 
 // Takes the character type from the environment, looks at the terminal on these descriptors and
 // returns a new text-terminal display; or nullptr, with the reason the terminal cannot show the
-// window (in the user's language) in `refusal`, cut to fit its `refusal_size` bytes. The caller
-// owns the display and deletes it through its virtual destructor; nothing thrown ever leaves the
-// module.
+// window (in the user's language) in `refusal`, cut to fit its `refusal_size` bytes; a failure
+// thrown while the display is made is such a reason too. The caller owns the display and deletes
+// it through its virtual destructor.
 extern "C" triliza::Display* triliza_open_tty_display(int input_fd, int output_fd, char* refusal,
                                                       std::size_t refusal_size);
 
