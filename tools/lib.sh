@@ -29,9 +29,8 @@ TRILIZA_PACKAGES=("${TRILIZA_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbe
 TRILIZA_WINDOWS_BUILD_PACKAGES=(cmake ninja-build python3 g++-mingw-w64-i686-posix
                                 g++-mingw-w64-x86-64-posix)
 # The tests also run the Windows exes under Wine (wine32 is Wine for 32-bit exes, from the i386
-# architecture) on a virtual X display.
-TRILIZA_PACKAGES+=("${TRILIZA_WINDOWS_BUILD_PACKAGES[@]}" wine wine64 wine32 xvfb xdotool x11-utils
-                   x11-xkb-utils openbox wmctrl imagemagick)
+# architecture) on the same kind of virtual X display as the desktop window's tests.
+TRILIZA_PACKAGES+=("${TRILIZA_WINDOWS_BUILD_PACKAGES[@]}" wine wine64 wine32)
 
 # Installs what is missing when run as root; otherwise prints the line to run and stops.
 ensure_packages() {
