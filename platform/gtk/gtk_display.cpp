@@ -56,6 +56,8 @@ void GtkDisplay::SetCaption(std::string_view caption) {
 
 void GtkDisplay::Destroy() {
   if (!Usable()) return;
+  if (icon_source_ != 0) g_source_remove(icon_source_);
+  icon_source_ = 0;
   gtk_im_context_set_client_window(input_method_, nullptr);
   g_object_unref(input_method_);
   input_method_ = nullptr;

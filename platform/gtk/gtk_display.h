@@ -58,6 +58,10 @@ class GtkDisplay final : public Display {
   static gboolean OnDraw(GtkWidget* area, cairo_t* cairo, gpointer self);
   void DrawCells(cairo_t* cairo);
   void ForgetLayouts();
+  // The program's icon, looked up in the icon theme only once the first view has been drawn: the
+  // lookup would otherwise delay the first prompt.
+  static gboolean OnFirstDrawShown(gpointer self);
+  void GiveIcon();
 
   // Events.
   void ConnectEvents();
@@ -91,6 +95,8 @@ class GtkDisplay final : public Display {
   CellPos origin_;
   ViewSize visible_;
   bool caret_ = false;
+  bool icon_given_ = false;
+  guint icon_source_ = 0;  // the pending idle that gives the icon
 
   std::deque<WindowEvent> queue_;
 };

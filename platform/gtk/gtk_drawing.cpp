@@ -49,6 +49,25 @@ void GtkDisplay::ForgetLayouts() {
   }
 }
 
+gboolean GtkDisplay::OnFirstDrawShown(gpointer self) {
+  auto& display = *static_cast<GtkDisplay*>(self);
+  display.icon_source_ = 0;
+  // The drawn view goes to the server before the lookup starts.
+  gdk_display_flush(gdk_display_get_default());
+  display.GiveIcon();
+  return G_SOURCE_REMOVE;
+}
+
+void GtkDisplay::GiveIcon() {
+  if (icon_source_ != 0) g_source_remove(icon_source_);
+  icon_source_ = 0;
+  if (icon_given_) return;
+  icon_given_ = true;
+  // The default serves the report box too; a window already shown takes the icon by its own name.
+  gtk_window_set_default_icon_name("triliza");
+  if (Usable()) gtk_window_set_icon_name(GTK_WINDOW(window_), "triliza");
+}
+
 gboolean GtkDisplay::OnDraw(GtkWidget*, cairo_t* cairo, gpointer self) {
   static_cast<GtkDisplay*>(self)->DrawCells(cairo);
   return TRUE;
@@ -56,6 +75,8 @@ gboolean GtkDisplay::OnDraw(GtkWidget*, cairo_t* cairo, gpointer self) {
 
 // The view from the display's own rows, so that a repaint needs nothing from the terminal.
 void GtkDisplay::DrawCells(cairo_t* cairo) {
+  if (!icon_given_ && icon_source_ == 0)
+    icon_source_ = g_idle_add_full(G_PRIORITY_LOW, OnFirstDrawShown, this, nullptr);
   GtkStyleContext* style = gtk_widget_get_style_context(area_);
   const GdkRGBA base = ThemeColour(style, "theme_base_color", {1, 1, 1, 1});
   const GdkRGBA text = ThemeColour(style, "theme_text_color", {0, 0, 0, 1});

@@ -16,6 +16,7 @@ void OnResponse(GtkDialog*, gint, gpointer dismissed) {
 // goes on repainting from its own rows.
 void GtkDisplay::ShowMessageBox(std::string_view title, std::string_view text) {
   if (ServerGone()) return;
+  GiveIcon();
   std::string lines = CellText(text);
   for (std::size_t at = lines.find("\r\n"); at != std::string::npos; at = lines.find("\r\n", at))
     lines.erase(at, 1);

@@ -25,7 +25,6 @@ extern "C" [[gnu::visibility("default")]] triliza::Display* triliza_open_window_
   // The program's own texts and numbers never follow the locale.
   gtk_disable_setlocale();
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
-  gtk_window_set_default_icon_name("triliza");
   GdkDisplay* display = gdk_display_get_default();
   if (GDK_IS_X11_DISPLAY(display)) {
     XSetIOErrorHandler(OnServerGone);
