@@ -165,7 +165,10 @@ case $scenario in
     ;;
   ctrl_c | ctrl_break)
     names
-    if [ "$scenario" = ctrl_c ]; then key=ctrl+c; else key=ctrl+Pause; fi
+    # Ctrl with the key that carries C, typed in the Greek group where it reads psi: a keysym the
+    # keymap lacks would make xdotool bind it to a spare key code for a moment, which Wine may
+    # read only after it is gone.
+    if [ "$scenario" = ctrl_c ]; then key=ctrl+Greek_psi; else key=ctrl+Pause; fi
     # A lost key is pressed again; once the window is inactive, a late one is only buffered.
     for try in 1 2 3; do
       xdotool key "$key"

@@ -25,7 +25,9 @@ x_start() {
   x_pids+=($!)
   until_true 20 test -s "$work/display" || { echo "Xvfb did not start"; return 1; }
   export DISPLAY=:$(cat "$work/display")
-  setxkbmap gr || { echo "no Greek keyboard layout"; return 1; }
+  # Greek first, US second, as a Greek user's desktop has them: Wine then gives the C key its
+  # virtual-key code, so that Ctrl with it is Ctrl-C.
+  setxkbmap -layout gr,us || { echo "no Greek keyboard layout"; return 1; }
   openbox </dev/null >"$work/openbox.log" 2>&1 &
   x_pids+=($!)
   until_true 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
