@@ -88,21 +88,21 @@ long double PlainProducts(long double base, std::int64_t steps) {
   return product;
 }
 
-void PowerLongWholeExponent(benchmark::State& state) {
-  long double base = kNearOne;
+// Times `compute` on one base, which the optimizer may not take as a constant.
+template <typename Compute>
+void OneBase(benchmark::State& state, long double base, Compute compute) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(base);
-    long double result = triliza::Power(base, kLongExponent);
+    long double result = compute(base);
     benchmark::DoNotOptimize(result);
   }
 }
+
+void PowerLongWholeExponent(benchmark::State& state) {
+  OneBase(state, kNearOne, [](long double base) { return triliza::Power(base, kLongExponent); });
+}
 void DependentMultiplications(benchmark::State& state) {
-  long double base = kNearOne;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(base);
-    long double result = PlainProducts(base, kLongExponent);
-    benchmark::DoNotOptimize(result);
-  }
+  OneBase(state, kNearOne, [](long double base) { return PlainProducts(base, kLongExponent); });
 }
 
 // -0.6 to a power near 10^9: the product falls through the normal range into the denormals and
@@ -124,20 +124,12 @@ std::int64_t StepsUntilSettled() {
 const std::int64_t kStepsUntilSettled = StepsUntilSettled();
 
 void PowerSettledOnDenormal(benchmark::State& state) {
-  long double base = kSettlingBase;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(base);
-    long double result = triliza::Power(base, kSettlingExponent);
-    benchmark::DoNotOptimize(result);
-  }
+  OneBase(state, kSettlingBase,
+          [](long double base) { return triliza::Power(base, kSettlingExponent); });
 }
 void PlainStepsUntilSettled(benchmark::State& state) {
-  long double base = kSettlingBase;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(base);
-    long double result = PlainProducts(base, kStepsUntilSettled);
-    benchmark::DoNotOptimize(result);
-  }
+  OneBase(state, kSettlingBase,
+          [](long double base) { return PlainProducts(base, kStepsUntilSettled); });
 }
 // The plain loop's cost per step once the product sits on the denormal, for the whole exponent.
 constexpr std::int64_t kDenormalSteps = 10'000;
