@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,8 @@ bool NextEvent(Display* display, XEvent& event, int timeout_ms) {
   return true;
 }
 
+// More than one colour in the window's picture: text drawn on its background. A picture of 32-bit
+// pixels is read straight from its bytes, so that the check takes little of the probe's time.
 bool HasText(Display* display, Window window) {
   XWindowAttributes attributes;
   if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
@@ -53,9 +56,22 @@ bool HasText(Display* display, Window window) {
   if (image == nullptr) return false;
   const unsigned long first = XGetPixel(image, 0, 0);
   bool more = false;
-  for (int y = 0; y < attributes.height && !more; ++y) {
-    for (int x = 0; x < attributes.width && !more; ++x)
-      more = XGetPixel(image, x, y) != first;
+  if (image->bits_per_pixel == 32) {
+    const auto colour =
+        static_cast<std::uint32_t>(image->red_mask | image->green_mask | image->blue_mask);
+    for (int y = 0; y < image->height && !more; ++y) {
+      const char* row = image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line;
+      for (int x = 0; x < image->width && !more; ++x) {
+        std::uint32_t value;
+        std::memcpy(&value, row + 4 * x, sizeof value);
+        more = (value & colour) != (first & colour);
+      }
+    }
+  } else {
+    for (int y = 0; y < image->height && !more; ++y) {
+      for (int x = 0; x < image->width && !more; ++x)
+        more = XGetPixel(image, x, y) != first;
+    }
   }
   XDestroyImage(image);
   return more;
@@ -84,10 +100,13 @@ int Start(Display* display, int damage_base, bool text, char** command) {
     if (event.type == CreateNotify) {
       XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
     } else if (event.type == damage_base + XDamageNotify) {
+      // The drawing is on the server when its damage arrives: the time of the check after it
+      // is the probe's, not the program's.
+      const long long drawn = Now();
       const auto& damage = reinterpret_cast<XDamageNotifyEvent&>(event);
       XDamageSubtract(display, damage.damage, None, None);
       if (!text || HasText(display, damage.drawable)) {
-        std::printf("%lld %lu %d\n", Now() - started, damage.drawable, child);
+        std::printf("%lld %lu %d\n", drawn - started, damage.drawable, child);
         return 0;
       }
     }
