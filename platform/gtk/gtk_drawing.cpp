@@ -95,9 +95,12 @@ void GtkDisplay::DrawCells(cairo_t* cairo) {
     const int top = (row - origin.row) * cell_.height;
     if (top >= clip_bottom) break;
     if (top + cell_.height <= clip_top) continue;
+    const ScreenRow& cells = rows_[static_cast<std::size_t>(row)];
+    // A row of spaces is the background already painted: no layout is made for it.
+    if (std::all_of(cells.begin(), cells.end(), [](std::uint8_t cell) { return cell == ' '; }))
+      continue;
     PangoLayout*& layout = layouts_[static_cast<std::size_t>(row)];
-    if (layout == nullptr)
-      layout = NewRowLayout(context, font_, cell_, rows_[static_cast<std::size_t>(row)]);
+    if (layout == nullptr) layout = NewRowLayout(context, font_, cell_, cells);
     cairo_move_to(cairo, -origin.column * cell_.width, top + cell_.baseline);
     pango_cairo_show_layout_line(cairo, pango_layout_get_line_readonly(layout, 0));
   }
