@@ -82,6 +82,13 @@ void TtyDisplay::Create(std::string_view caption) {
   // From here on ncurses writes into a pipe that Flush empties. It has read the terminal's modes,
   // size and speed by then; the modes are the display's to set again after that.
   library_output_.Capture(library_fd, output_fd_);
+  // Until its screen has been ended and taken up again once, ncurses sends what it holds at every
+  // cursor movement, so that an update that moves the cursor would leave in several writes. Ended
+  // here, before anything reached the terminal, it is taken up by the first refresh below; what
+  // the ending wrote is dropped.
+  endwin();
+  std::string ended;
+  library_output_.TakeInto(ended);
   // Again, over any handler ncurses set up all the same, which would leave by _exit: every
   // signal takes the normal path.
   signal_fd_ = InstallSignalPipe();
