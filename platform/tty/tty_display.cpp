@@ -350,6 +350,7 @@ void TtyDisplay::Measure() {
 
 void TtyDisplay::StartLines() {
   erase();
+  library_touched_ = true;
   given_.assign(static_cast<std::size_t>(lines_),
                 std::vector<Cell>(static_cast<std::size_t>(columns_), Cell{}));
   redraw_all_ = true;
@@ -370,19 +371,33 @@ void TtyDisplay::Render() {
   for (int row = 0; row < view.rows && row + 1 < lines_; ++row) {
     const auto index = static_cast<std::size_t>(origin.row + row);
     if (!redraw_all_ && !row_changed_[index]) continue;
-    const std::string_view bytes(reinterpret_cast<const char*>(rows_[index].data()),
-                                 rows_[index].size());
-    Put(row + 1, 0,
-        FromCp1253(bytes.substr(static_cast<std::size_t>(origin.column),
-                                static_cast<std::size_t>(view.columns))),
-        A_NORMAL);
+    const ScreenRow& now = rows_[index];
+    ScreenRow& handed = handed_[index];
+    // Of a row drawn again, only the cells from the first to the last that changed.
+    auto first = static_cast<std::size_t>(origin.column);
+    auto end = first + static_cast<std::size_t>(view.columns);
+    if (!redraw_all_) {
+      while (first < end && now[first] == handed[first])
+        ++first;
+      while (end > first && now[end - 1] == handed[end - 1])
+        --end;
+    }
+    handed = now;
+    if (first == end) continue;
+    const std::string_view bytes(reinterpret_cast<const char*>(now.data()) + first, end - first);
+    Put(row + 1, static_cast<int>(first) - origin.column, FromCp1253(bytes), A_NORMAL);
   }
   row_changed_.fill(false);
   redraw_all_ = false;
   if (message_box_) RenderMessageBox();
   MarkLastCell();
   const auto cell = CursorOnTerminal();
-  move(cell ? cell->row : 0, cell ? cell->column : 0);
+  const CellPos target = cell ? *cell : CellPos{};
+  // Nothing new for the library: the same cells, the cursor where it was.
+  if (!library_touched_ && target == library_cursor_) return;
+  library_touched_ = false;
+  library_cursor_ = target;
+  move(target.row, target.column);
   wnoutrefresh(stdscr);
 }
 
@@ -463,7 +478,8 @@ void TtyDisplay::Put(int row, int column, std::u32string_view text, int attribut
     std::size_t end = at + 1;
     while (end < count && differs(end))
       ++end;
-    std::vector<cchar_t> cells(end - at);
+    static std::vector<cchar_t> cells;  // kept from run to run: a key's echo allocates nothing
+    cells.resize(end - at);
     for (std::size_t i = at; i < end; ++i) {
       const Cell cell = wanted(i);
       given[static_cast<std::size_t>(column) + i] = cell;
@@ -471,6 +487,7 @@ void TtyDisplay::Put(int row, int column, std::u32string_view text, int attribut
       setcchar(&cells[i - at], character.data(), static_cast<attr_t>(cell.attributes), 0, nullptr);
     }
     mvadd_wchnstr(row, column + static_cast<int>(at), cells.data(), static_cast<int>(end - at));
+    library_touched_ = true;
     LineChanged(row);
     at = end;
   }

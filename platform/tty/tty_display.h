@@ -117,6 +117,10 @@ class TtyDisplay final : public Display {
     friend bool operator==(const Cell&, const Cell&) = default;
   };
   std::vector<std::vector<Cell>> given_;
+  // Each screen row as its visible cells were last handed to the library.
+  std::array<ScreenRow, kScreenRows> handed_{};
+  bool library_touched_ = true;   // cells put since the library last took its window's changes
+  CellPos library_cursor_;        // where the library was last told the cursor is
   bool title_due_ = false;        // the terminal's title, at the next Flush
   bool caption_changed_ = false;  // the title bar, at the next Render
   std::string outgoing_;          // to go out ahead of the drawing at the next Flush
