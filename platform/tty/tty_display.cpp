@@ -405,7 +405,7 @@ void TtyDisplay::MarkLastCell() {
   const auto row = static_cast<std::size_t>(lines_ - 1);
   const auto column = static_cast<std::size_t>(columns_ - 1);
   Cell& last = given_[row][column];
-  if (last.character != L' ' || (last.attributes & ~A_INVIS) != A_NORMAL) return;
+  if (last.character != L' ' || last.attributes != A_NORMAL) return;
   Put(lines_ - 1, columns_ - 1, U" ", A_INVIS);
 }
 
