@@ -65,11 +65,14 @@ int PrintHelp() {
   return FinishStandardOutput();
 }
 
+// The headless run is the whole process: it ends in RunHeadlessProcess, at TermClose on the
+// normal end.
 int RunHeadless() {
   triliza::FdKeySource keys(kStandardInput);
   triliza::FdTextSink out(kStandardOutput);
-  const int exit_code = triliza::RunHeadlessProgram(ProgramBlock, keys, out);
-  return out.error() == 0 ? exit_code : ReportWriteFailure(out.error());
+  triliza::RunHeadlessProcess(ProgramBlock, keys, out, [&out](int exit_code) {
+    return out.error() == 0 ? exit_code : ReportWriteFailure(out.error());
+  });
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "frame/program.h"
 
+#include <cstdlib>
+
 #include "frame/failure_report.h"
 #include "frame/fatal_error.h"
 #include "frame/io_result.h"
@@ -9,10 +11,15 @@
 
 namespace triliza {
 
-int RunProgram(Display& display, const ProgramBlock& block) {
-  IoResult = 0;
-  // The terminal comes first: the channels and the default title, the program file's path.
-  Terminal terminal(display, HostTextToCp1253(ProgramFilePath()));
+namespace {
+
+// The terminal comes first: the channels and the default title, the program file's path.
+std::string DefaultTitle() {
+  return HostTextToCp1253(ProgramFilePath());
+}
+
+// The block on a terminal that is ready, then the end-of-program handling; gives the exit code.
+int RunBlock(Terminal& terminal, Display& display, const ProgramBlock& block) {
   int exit_code = kExitNormal;
   // The last-chance handler: every failure and every stop arrives here.
   try {
@@ -25,6 +32,38 @@ int RunProgram(Display& display, const ProgramBlock& block) {
   }
   terminal.EndOfProgram();
   return exit_code;
+}
+
+// The end of a process whose run stopped where it stands.
+class ProcessExit final : public ProcessEnd {
+ public:
+  ProcessExit(Terminal& terminal, const ProcessFinish& finish)
+      : terminal_(terminal), finish_(finish) {}
+
+  [[noreturn]] void End(int exit_code) override {
+    terminal_.EndOfProgram();
+    std::exit(finish_(exit_code));
+  }
+
+ private:
+  Terminal& terminal_;
+  const ProcessFinish& finish_;
+};
+
+}  // namespace
+
+int RunProgram(Display& display, const ProgramBlock& block) {
+  IoResult = 0;
+  Terminal terminal(display, DefaultTitle());
+  return RunBlock(terminal, display, block);
+}
+
+void RunProcess(Display& display, const ProgramBlock& block, const ProcessFinish& finish) {
+  IoResult = 0;
+  Terminal terminal(display, DefaultTitle());
+  ProcessExit process_exit(terminal, finish);
+  terminal.EndProcessAtClose(process_exit);
+  std::exit(finish(RunBlock(terminal, display, block)));
 }
 
 }  // namespace triliza

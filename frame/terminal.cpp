@@ -139,6 +139,7 @@ std::uint8_t Terminal::TermReadKey() {
 
 void Terminal::TermClose() {
   if (state_ == WindowState::Active || state_ == WindowState::Inactive) DestroyWindow();
+  if (process_end_ != nullptr) process_end_->End(kExitNormal);
   throw ProgramStop{kExitNormal};
 }
 

@@ -15,6 +15,15 @@
 
 namespace triliza {
 
+// How a program that is the whole process ends: with the exit code, without returning.
+class ProcessEnd {
+ public:
+  [[noreturn]] virtual void End(int exit_code) = 0;
+
+ protected:
+  ~ProcessEnd() = default;
+};
+
 inline constexpr std::size_t kTitleLength = 79;
 inline constexpr std::size_t kKeyBufferSize = 64;
 inline constexpr std::size_t kInputLineLength = 126;
@@ -45,7 +54,8 @@ class Terminal {
   void TermClear();
   // Waits for a typed character and returns it, without echo.
   std::uint8_t TermReadKey();
-  // Destroys the window and ends the program with exit code 0.
+  // Destroys the window and ends the program with exit code 0: through the process's end when one
+  // is set, otherwise by unwinding to the program block's caller.
   [[noreturn]] void TermClose();
   // Ends the program through the failure report when the I/O result is not 0. The location is the
   // caller's code just after the call.
@@ -56,6 +66,10 @@ class Terminal {
   void EndOfProgram();
 
   WindowState window_state() const { return state_; }
+
+  // Makes TermClose end the process there and then, as in a program that is the whole process:
+  // nothing of the statements that called it runs again, so nothing needs unwinding.
+  void EndProcessAtClose(ProcessEnd& end) { process_end_ = &end; }
 
  private:
   void EnsureWindow();
@@ -80,6 +94,7 @@ class Terminal {
   std::uint8_t InputByte(std::size_t at) const { return static_cast<std::uint8_t>(input_[at]); }
 
   Display& display_;
+  ProcessEnd* process_end_ = nullptr;
   WindowState state_ = WindowState::NotCreated;
   bool break_checking_ = true;
   bool key_waiting_ = false;

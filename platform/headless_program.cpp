@@ -11,4 +11,13 @@ int RunHeadlessProgram(const ProgramBlock& block, KeySource& keys, TextSink& out
   return exit_code;
 }
 
+void RunHeadlessProcess(const ProgramBlock& block, KeySource& keys, TextSink& out,
+                        const ProcessFinish& finish) {
+  HeadlessDisplay display(keys, out);
+  RunProcess(display, block, [&](int exit_code) {
+    display.WriteWindow();
+    return finish(exit_code);
+  });
+}
+
 }  // namespace triliza

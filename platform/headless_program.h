@@ -11,4 +11,9 @@ namespace triliza {
 // `out`. Returns the run's exit code.
 int RunHeadlessProgram(const ProgramBlock& block, KeySource& keys, TextSink& out);
 
+// The same as the whole process (RunProcess): `finish` gets the run's exit code once the window
+// has been written, and gives the code the process exits with.
+[[noreturn]] void RunHeadlessProcess(const ProgramBlock& block, KeySource& keys, TextSink& out,
+                                     const ProcessFinish& finish);
+
 }  // namespace triliza
