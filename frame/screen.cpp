@@ -43,9 +43,10 @@ int Screen::Write(std::string_view bytes) {
     const auto byte = static_cast<std::uint8_t>(bytes.front());
     if (byte >= 32) {
       // The printable run up to the next control byte or the end of the row, in one go.
-      const auto room = static_cast<std::size_t>(kScreenColumns - cursor_.column);
+      const std::size_t limit =
+          std::min(bytes.size(), static_cast<std::size_t>(kScreenColumns - cursor_.column));
       std::size_t run = 1;
-      while (run < bytes.size() && run < room && static_cast<std::uint8_t>(bytes[run]) >= 32)
+      while (run < limit && static_cast<std::uint8_t>(bytes[run]) >= 32)
         ++run;
       PutOnRow(bytes.substr(0, run));
       bytes.remove_prefix(run);

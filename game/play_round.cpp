@@ -29,8 +29,9 @@ struct RoundState {
 };
 
 // A print statement without its CheckIO, which each caller makes itself so that a failure's
-// location names the statement.
-void Print(Terminal& terminal, std::initializer_list<PrintItem> items) {
+// location names the statement. Not inlined: each statement's line then takes no stack of its
+// own in the caller's frame.
+[[gnu::noinline]] void Print(Terminal& terminal, std::initializer_list<PrintItem> items) {
   terminal.TermWrite(PrintLine(items).view());
   terminal.TermWriteLn();
 }

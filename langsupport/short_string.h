@@ -1,6 +1,7 @@
 // The language's string: up to 255 bytes of Windows-1253 text; what does not fit is dropped.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +25,7 @@ class ShortString {
   constexpr void Append(std::string_view text) {
     const std::size_t room = kCapacity - length_;
     const std::size_t count = text.size() < room ? text.size() : room;
-    for (std::size_t i = 0; i < count; ++i)
-      bytes_[length_ + i] = text[i];
+    std::copy_n(text.data(), count, bytes_.data() + length_);
     length_ = static_cast<std::uint8_t>(length_ + count);
   }
 

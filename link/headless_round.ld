@@ -1,6 +1,55 @@
-/* The code that a headless round runs, ahead of the rest of the program's code, so that the
-   round maps as few of the file's pages as it can. Written by tools/order_hot_code; rerun it
-   when the round's code changes much. */
+/* The code and the read-only data that a headless round uses, apart from the rest of the
+   program, so that the round maps as few of the file's pages as it can. Written by
+   tools/order_hot_code; rerun it when the round's code changes much. */
+SECTIONS
+{
+  /* Beside the dynamic linking tables, in pages that every start reads. */
+  .rodata.round :
+  {
+    *main.cpp.o(.rodata.cst8)
+    *libtriliza_game.a:play_round.cpp.o(.rodata._ZN7triliza5texts8kSymbolXE)
+    *libtriliza_game.a:play_round.cpp.o(.rodata._ZN7triliza5texts8kSymbolOE)
+    *libtriliza_game.a:play_round.cpp.o(.rodata._ZN7triliza5texts10kRowLabel3E)
+    *libtriliza_game.a:play_round.cpp.o(.rodata._ZN7triliza5texts10kRowLabel2E)
+    *libtriliza_game.a:play_round.cpp.o(.rodata._ZN7triliza5texts10kRowLabel1E)
+    *libtriliza_game.a:play_round.cpp.o(.rodata._ZN7triliza5texts15kBoardSeparatorE)
+    *libtriliza_game.a:play_round.cpp.o(.rodata._ZN7triliza5texts12kBoardHeaderE)
+    *libtriliza_game.a:play_round.cpp.o(.rodata._ZN7triliza5texts7kBannerE)
+    *libtriliza_game.a:play_round.cpp.o(.rodata._ZN7triliza5texts5kDrawE)
+    *libtriliza_game.a:play_round.cpp.o(.rodata._ZN7triliza5texts12kChoosesCellE)
+    *libtriliza_game.a:play_round.cpp.o(.rodata._ZN7triliza5texts5kRuleE)
+    *libtriliza_game.a:play_round.cpp.o(.rodata._ZN7triliza5texts12kUsesSymbolXE)
+    *libtriliza_game.a:play_round.cpp.o(.rodata._ZN7triliza5texts12kUsesSymbolOE)
+    *libtriliza_game.a:play_round.cpp.o(.rodata._ZN7triliza5texts10kThePlayerE)
+    *libtriliza_game.a:play_round.cpp.o(.rodata._ZN7triliza5texts15kAskPlayer2NameE)
+    *libtriliza_game.a:play_round.cpp.o(.rodata._ZN7triliza5texts15kAskPlayer1NameE)
+    *libtriliza_game.a:play_round.cpp.o(.rodata._ZN7triliza5texts6kTitleE)
+    *libtriliza_game.a:play_round.cpp.o(.rodata.cst4)
+    *libtriliza_frame.a:fatal_error.cpp.o(.rodata._ZZNSt8__detail18__to_chars_10_implIjEEvPcjT_E8__digits)
+    *libtriliza_frame.a:terminal.cpp.o(.rodata._ZN7triliza8Terminal11HandleEventERKNS_11WindowEventE)
+    *libtriliza_frame.a:terminal.cpp.o(.rodata._ZN7triliza8Terminal11TermWriteLnEv.str1.1)
+    *libtriliza_frame.a:terminal.cpp.o(.rodata._ZN7triliza8Terminal8TakeLineEv.str1.1)
+    *libtriliza_frame.a:terminal.cpp.o(.rodata.cst2)
+    *libtriliza_frame.a:terminal.cpp.o(.rodata.cst16)
+    *libtriliza_frame.a:screen.cpp.o(.rodata.cst16)
+    *libtriliza_platform_headless.a:headless_display.cpp.o(.rodata._ZNK7triliza15HeadlessDisplay11WriteWindowEv.str1.1)
+    *libtriliza_platform_headless.a:headless_display.cpp.o(.rodata.cst16)
+    *libtriliza_langsupport.a:print_line.cpp.o(.rodata._ZN7triliza9PrintLineESt4spanIKNS_9PrintItemELm18446744073709551615EE)
+    *libtriliza_text.a:cp1253.cpp.o(.rodata._ZN7triliza13cp1253_detail9kHighHalfE)
+    *libtriliza_game.a:has_won.cpp.o(.rodata.cst4)
+    *libtriliza_frame.a:terminal.cpp.o(.rodata._ZN7triliza8Terminal9TermWriteESt17basic_string_viewIcSt11char_traitsIcEEi.str1.8)
+    *libtriliza_frame.a:terminal.cpp.o(.rodata._ZNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEE9_M_mutateEmmPKcm.str1.1)
+    *libtriliza_frame.a:terminal.cpp.o(.rodata._ZN7triliza8Terminal12EndOfProgramEv.str1.1)
+    *libtriliza_frame.a:fatal_error.cpp.o(.rodata._ZNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEE10_M_replaceEmmPKcm.str1.1)
+    *libtriliza_frame.a:fatal_error.cpp.o(.rodata.cst16)
+    *libtriliza_frame.a:module_location_posix.cpp.o(.rodata._ZNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEE6resizeEmc.str1.1)
+    *libtriliza_frame.a:module_location_posix.cpp.o(.rodata._ZN7triliza15ProgramFilePathB5cxx11Ev.str1.1)
+    *libtriliza_text.a:cp1253.cpp.o(.rodata._ZNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEE9push_backEc.str1.1)
+    *libtriliza_text.a:host_text_posix.cpp.o(.rodata._ZZN7triliza16HostTextToCp1253B5cxx11ESt17basic_string_viewIcSt11char_traitsIcEEENKUlDiE_clEDi.isra.0.str1.1)
+    *libtriliza_text.a:cp1253.cpp.o(.rodata._ZN7triliza18AppendCp1253AsUtf8ERNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESt17basic_string_viewIcS3_E.str1.1)
+  }
+}
+INSERT AFTER .relr.dyn;
 SECTIONS
 {
   .text.round :
@@ -82,8 +131,14 @@ SECTIONS
     *libtriliza_frame.a:program.cpp.o(.text._ZN7triliza12_GLOBAL__N_111ProcessExit3EndEi)
     *libtriliza_frame.a:program.cpp.o(.text._ZN7triliza12_GLOBAL__N_112DefaultTitleEv)
     *libtriliza_frame.a:program.cpp.o(.text._ZN7triliza10RunProcessERNS_7DisplayERKSt8functionIFvRNS_8TerminalEEERKS2_IFiiEE)
+    *crtbeginS.o(.text)
+    *libtriliza_game.a:play_round.cpp.o(.text._ZN7triliza12_GLOBAL__N_15PrintERNS_8TerminalESt16initializer_listINS_9PrintItemEE)
+    *libtriliza_text.a:cp1253.cpp.o(.text._ZN7triliza18AppendCp1253AsUtf8ERNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESt17basic_string_viewIcS3_E)
     /* Run at every exit, from crti.o and crtn.o in link order, as the default script has it. */
     KEEP (*(SORT_NONE(.fini)))
   }
+  /* The rest of the code starts a page further on: a segment of its own, which the kernel maps
+     apart, so that a round that never runs it never maps it. */
+  . = ALIGN(CONSTANT (MAXPAGESIZE)) + CONSTANT (MAXPAGESIZE);
 }
 INSERT BEFORE .text;

@@ -80,10 +80,19 @@ void HeadlessDisplay::WriteWindow() const {
   }
   std::string window = "caption: " + OutputLine(caption_) + '\n';
   window += "cursor: " + std::to_string(cursor_.row) + ' ' + std::to_string(cursor_.column) + '\n';
-  for (const auto& row : rows_) {
-    const std::string_view cells(reinterpret_cast<const char*>(row.data()), row.size());
-    const std::size_t last = cells.find_last_not_of(' ');
-    window += Cp1253ToUtf8(last == std::string_view::npos ? "" : cells.substr(0, last + 1)) + '\n';
+  std::array<std::string_view, kScreenRows> rows;
+  std::size_t most = window.size();
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const std::string_view cells(reinterpret_cast<const char*>(rows_[row].data()), kScreenColumns);
+    rows[row] = cells.substr(0, cells.find_last_not_of(' ') + 1);  // npos + 1 is 0
+    most += rows[row].size() * 3 + 1;  // no byte takes more than three in UTF-8
+  }
+  // Room for the rows at their longest, and no more: the text is not moved as it grows, and the
+  // memory it takes is the memory it needs.
+  window.reserve(most);
+  for (const std::string_view row : rows) {
+    AppendCp1253AsUtf8(window, row);
+    window += '\n';
   }
   out_.Write(window);
 }

@@ -21,12 +21,24 @@ void AppendUtf8(std::string& out, char32_t code_point) {
   }
 }
 
+void AppendCp1253AsUtf8(std::string& out, std::string_view text) {
+  while (!text.empty()) {
+    // A run of ASCII is the same in both, and goes in one piece.
+    std::size_t ascii = 0;
+    while (ascii < text.size() && static_cast<std::uint8_t>(text[ascii]) < 0x80)
+      ++ascii;
+    out.append(text.substr(0, ascii));
+    text.remove_prefix(ascii);
+    if (text.empty()) return;
+    AppendUtf8(out, Cp1253ToUnicode(static_cast<std::uint8_t>(text.front())).value_or(U'\uFFFD'));
+    text.remove_prefix(1);
+  }
+}
+
 std::string Cp1253ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size() * 2);
-  for (char byte : text) {
-    AppendUtf8(out, Cp1253ToUnicode(static_cast<std::uint8_t>(byte)).value_or(U'\uFFFD'));
-  }
+  AppendCp1253AsUtf8(out, text);
   return out;
 }
 

@@ -17,6 +17,9 @@ constexpr std::optional<std::uint8_t> UnicodeToCp1253(char32_t code_point);
 // Windows-1253 text as UTF-8; an unassigned byte becomes U+FFFD.
 std::string Cp1253ToUtf8(std::string_view text);
 
+// Appends the UTF-8 form of Windows-1253 text, as Cp1253ToUtf8 gives it.
+void AppendCp1253AsUtf8(std::string& out, std::string_view text);
+
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(std::string& out, char32_t code_point);
 
