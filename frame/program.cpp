@@ -13,7 +13,8 @@ namespace triliza {
 
 namespace {
 
-// The terminal comes first: the channels and the default title, the program file's path.
+// The terminal comes first: the channels and the default title, the program file's path, which
+// the terminal reads only if the window needs it before the program sets a title of its own.
 std::string DefaultTitle() {
   return HostTextToCp1253(ProgramFilePath());
 }
@@ -54,13 +55,13 @@ class ProcessExit final : public ProcessEnd {
 
 int RunProgram(Display& display, const ProgramBlock& block) {
   IoResult = 0;
-  Terminal terminal(display, DefaultTitle());
+  Terminal terminal(display, DefaultTitle);
   return RunBlock(terminal, display, block);
 }
 
 void RunProcess(Display& display, const ProgramBlock& block, const ProcessFinish& finish) {
   IoResult = 0;
-  Terminal terminal(display, DefaultTitle());
+  Terminal terminal(display, DefaultTitle);
   ProcessExit process_exit(terminal, finish);
   terminal.EndProcessAtClose(process_exit);
   std::exit(finish(RunBlock(terminal, display, block)));

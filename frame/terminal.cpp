@@ -43,10 +43,19 @@ Terminal::Terminal(Display& display, std::string_view title) : display_(display)
   TermSetTitle(title);
 }
 
+Terminal::Terminal(Display& display, std::string (*default_title)())
+    : display_(display), default_title_(default_title) {}
+
 void Terminal::TermSetTitle(std::string_view title) {
+  default_title_ = nullptr;
   // The title is zero-terminated text: a NUL ends it.
   title = title.substr(0, title.find('\0'));
   title_.assign(title.substr(0, kTitleLength));
+}
+
+const std::string& Terminal::Title() {
+  if (const auto source = default_title_) TermSetTitle(source());
+  return title_;
 }
 
 void Terminal::TermWrite(std::string_view text, int width) {
@@ -151,7 +160,7 @@ void Terminal::EndOfProgram() {
   if (state_ != WindowState::Active) return;
   state_ = WindowState::Inactive;
   break_checking_ = false;
-  display_.SetCaption("(Inactive " + title_ + ")");
+  display_.SetCaption("(Inactive " + Title() + ")");
   while (state_ == WindowState::Inactive) {
     if (auto event = display_.NextEvent(true)) HandleEvent(*event);
   }
@@ -159,7 +168,7 @@ void Terminal::EndOfProgram() {
 
 void Terminal::EnsureWindow() {
   if (state_ != WindowState::NotCreated) return;
-  display_.Create(title_);
+  display_.Create(Title());
   state_ = WindowState::Active;
   view_.Resize(display_.VisibleSize());
   screen_.MarkAllChanged();

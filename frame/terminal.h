@@ -35,6 +35,10 @@ class Terminal {
 
   // Binds the terminal to its display; `title` (Windows-1253) is cut to 79 characters.
   Terminal(Display& display, std::string_view title);
+  // The same with the title that `default_title` gives, asked for only when the title is first
+  // needed (the window created, or the end-of-program caption) and TermSetTitle has not yet
+  // replaced it.
+  Terminal(Display& display, std::string (*default_title)());
 
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -72,6 +76,8 @@ class Terminal {
   void EndProcessAtClose(ProcessEnd& end) { process_end_ = &end; }
 
  private:
+  // The stored title, the default one taken now if it is still to come.
+  const std::string& Title();
   void EnsureWindow();
   // Adds bytes to the output channel's buffer, handing each full buffer to the screen.
   void Collect(std::string_view bytes);
@@ -101,6 +107,7 @@ class Terminal {
   bool focused_ = true;
   bool caret_shown_ = false;
   std::string title_;
+  std::string (*default_title_)() = nullptr;
   Screen screen_;
   View view_;
 

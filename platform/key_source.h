@@ -25,8 +25,9 @@ class FdKeySource final : public KeySource {
  private:
   int fd_;
   bool ended_ = false;
-  // Not cleared: read fills what it returns, and clearing would touch every page of it.
-  std::array<unsigned char, 4096> buffer_;
+  // Not cleared: read fills what it returns, and clearing would touch every page of it. A script
+  // of keys is short: a small buffer keeps the stack of everything the run calls shallow.
+  std::array<unsigned char, 512> buffer_;
   std::size_t length_ = 0;
   std::size_t position_ = 0;
 };

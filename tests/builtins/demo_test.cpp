@@ -2,6 +2,7 @@
 // headless display and ends through the failure report.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,11 +59,13 @@ TEST(BuiltinsDemo, EachFailingRowShowsItsReportAndExitsWithOne) {
   }
 }
 
+// The demo sets no title, so its window shows the default one: the program file's path.
 TEST(BuiltinsDemo, AResultIsPrintedAsAPrintStatementPrintsIt) {
   const auto run = testing::RunBinary(TRILIZA_BUILTINS_DEMO, {"power", "2", "10"}, "");
   EXPECT_EQ(run.exit_code, 0);
   const auto lines = Lines(run.out);
   ASSERT_GE(lines.size(), 4u) << run.out;
+  EXPECT_EQ(lines[0], "caption: " + std::filesystem::canonical(TRILIZA_BUILTINS_DEMO).string());
   EXPECT_EQ(lines[2], "Power 2 10");
   EXPECT_EQ(lines[3], "1024");
   EXPECT_EQ(run.out.find("message box"), std::string::npos);

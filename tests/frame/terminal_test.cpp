@@ -349,5 +349,47 @@ TEST(Terminal, TheTitleIsCutTo79CharactersOrAtANul) {
   EXPECT_EQ(display.captions.at(1), "(Inactive new)");
 }
 
+// The default title is the program file's path, which costs a look at the file system: it is
+// asked for only when the window needs a title that the program has not set.
+int default_title_asked = 0;
+std::string CountedDefaultTitle() {
+  ++default_title_asked;
+  return std::string(90, 'd');
+}
+
+TEST(Terminal, TheDefaultTitleIsAskedForOnlyWhenTheWindowNeedsIt) {
+  const struct {
+    const char* what;
+    void (*operations)(Terminal&);
+    std::vector<std::string> captions;
+    int asked;
+  } cases[] = {
+      {"a title set before the window",
+       [](Terminal& t) {
+         t.TermSetTitle("set");
+         t.TermClear();
+       },
+       {"set", "(Inactive set)"},
+       0},
+      {"the window first",
+       [](Terminal& t) {
+         t.TermClear();
+         t.TermSetTitle("set");
+       },
+       {std::string(79, 'd'), "(Inactive set)"},
+       1},
+      {"no window", [](Terminal&) {}, {}, 0},
+  };
+  for (const auto& c : cases) {
+    default_title_asked = 0;
+    ScriptDisplay display;
+    Terminal terminal(display, CountedDefaultTitle);
+    c.operations(terminal);
+    terminal.EndOfProgram();
+    EXPECT_EQ(display.captions, c.captions) << c.what;
+    EXPECT_EQ(default_title_asked, c.asked) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace triliza
