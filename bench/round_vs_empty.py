@@ -4,7 +4,10 @@
 Both programs are started the same number of times, interleaved, with the same standard input
 and output, each by bench_measure_run, which times it and reads its peak memory. Reports the
 median wall time and the peak memory (max RSS) of each and their ratios; the goal is a round that
-costs at most 1.1 times the empty program in both. `triliza --version` runs beside them, to tell
+costs at most 1.1 times the empty program in both. The peak is read two ways: wait4's ru_maxrss
+of the timed runs, which the kernel adds up from per-processor counters only roughly, and the
+exact VmHWM of as many runs again, each stopped at its exit for it (bench_measure_run
+--exact-peak); both must meet the goal. `triliza --version` runs beside them, to tell
 the cost of starting the program (its libraries and their start-up) from that of the round.
 Exits with 1 when a ratio misses the goal.
 """
@@ -23,10 +26,11 @@ KEYS = "Ann\nBob\n1 1\n1 2\n1 3\n2 2\n2 1\n2 3\n3 2\n3 1\n3 3\n\n"
 DRAW = "ΙΣΟΠΑΛΙΑ"
 
 
-def run_once(measure, command, keys_path):
+def run_once(measure, command, keys_path, exact_peak=False):
     """Wall time in seconds and max RSS in KiB of one run; fails on a non-zero exit."""
-    result = subprocess.run([measure, keys_path, *command], capture_output=True, text=True,
-                            check=True)
+    options = ["--exact-peak"] if exact_peak else []
+    result = subprocess.run([measure, *options, keys_path, *command], capture_output=True,
+                            text=True, check=True)
     wall_ns, peak_kib, exit_code = (int(field) for field in result.stdout.split())
     if exit_code != 0:
         sys.exit(f"{command[0]} exited with {exit_code}")
@@ -41,13 +45,16 @@ def check_round(command, keys_path):
         sys.exit(f"the scripted round did not end in a draw (exit {result.returncode}):\n{output}")
 
 
-def summary(name, walls, peaks):
+def summary(name, walls, peaks, exact_peaks):
     walls_ms = sorted(w * 1000 for w in walls)
     p90 = walls_ms[int(len(walls_ms) * 0.9)]
     print(f"{name:6} wall median {statistics.median(walls_ms):7.3f} ms"
           f"  (min {walls_ms[0]:.3f}, p90 {p90:.3f})"
-          f"   max RSS median {statistics.median(peaks):6.0f} KiB  (max {max(peaks)})")
-    return statistics.median(walls_ms), statistics.median(peaks)
+          f"   max RSS median {statistics.median(peaks):6.0f} KiB  (max {max(peaks)})"
+          f"   exact peak median {statistics.median(exact_peaks):6.0f} KiB"
+          f"  (max {max(exact_peaks)})")
+    return (statistics.median(walls_ms), statistics.median(peaks),
+            statistics.median(exact_peaks))
 
 
 def verdict(ratio):
@@ -81,7 +88,7 @@ def main():
             for command in commands.values():
                 run_once(measure, command, keys_path)
 
-        samples = {name: ([], []) for name in commands}
+        samples = {name: ([], [], []) for name in commands}
         names = list(commands)
         for i in range(args.runs):
             # Rotate which program goes first, so none always follows the same one.
@@ -89,20 +96,24 @@ def main():
                 wall, peak = run_once(measure, commands[name], keys_path)
                 samples[name][0].append(wall)
                 samples[name][1].append(peak)
+                samples[name][2].append(run_once(measure, commands[name], keys_path, True)[1])
 
     print(f"{args.runs} runs of each, interleaved")
-    round_wall, round_peak = summary("round", *samples["round"])
-    empty_wall, empty_peak = summary("empty", *samples["empty"])
-    start_wall, start_peak = summary("start", *samples["start"])
+    round_wall, round_peak, round_exact = summary("round", *samples["round"])
+    empty_wall, empty_peak, empty_exact = summary("empty", *samples["empty"])
+    start_wall, start_peak, start_exact = summary("start", *samples["start"])
     wall_ratio = round_wall / empty_wall
     peak_ratio = round_peak / empty_peak
+    exact_ratio = round_exact / empty_exact
     print(f"ratio  wall {wall_ratio:.2f} ({verdict(wall_ratio)})"
-          f"   max RSS {peak_ratio:.2f} ({verdict(peak_ratio)})   goal <= {GOAL}")
+          f"   max RSS {peak_ratio:.2f} ({verdict(peak_ratio)})"
+          f"   exact peak {exact_ratio:.2f} ({verdict(exact_ratio)})   goal <= {GOAL}")
     print(f"start-up alone (triliza --version) against the empty program: wall"
-          f" {start_wall / empty_wall:.2f}, max RSS {start_peak / empty_peak:.2f}; the round"
-          f" against start-up alone: wall {round_wall / start_wall:.2f},"
-          f" max RSS {round_peak / start_peak:.2f}")
-    return 0 if max(wall_ratio, peak_ratio) <= GOAL else 1
+          f" {start_wall / empty_wall:.2f}, max RSS {start_peak / empty_peak:.2f},"
+          f" exact peak {start_exact / empty_exact:.2f}; the round against start-up alone:"
+          f" wall {round_wall / start_wall:.2f}, max RSS {round_peak / start_peak:.2f},"
+          f" exact peak {round_exact / start_exact:.2f}")
+    return 0 if max(wall_ratio, peak_ratio, exact_ratio) <= GOAL else 1
 
 
 if __name__ == "__main__":
