@@ -36,17 +36,17 @@ SECTIONS
     *libtriliza_platform_headless.a:headless_display.cpp.o(.rodata.cst16)
     *libtriliza_langsupport.a:print_line.cpp.o(.rodata._ZN7triliza9PrintLineESt4spanIKNS_9PrintItemELm18446744073709551615EE)
     *libtriliza_text.a:cp1253.cpp.o(.rodata._ZN7triliza13cp1253_detail9kHighHalfE)
+    *libtriliza_text.a:cp1253.cpp.o(.rodata._ZNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEE9push_backEc.str1.1)
+    *libtriliza_text.a:cp1253.cpp.o(.rodata._ZN7triliza18AppendCp1253AsUtf8ERNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESt17basic_string_viewIcS3_E.str1.1)
     *libtriliza_game.a:has_won.cpp.o(.rodata.cst4)
     *libtriliza_frame.a:terminal.cpp.o(.rodata._ZN7triliza8Terminal9TermWriteESt17basic_string_viewIcSt11char_traitsIcEEi.str1.8)
     *libtriliza_frame.a:terminal.cpp.o(.rodata._ZNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEE9_M_mutateEmmPKcm.str1.1)
     *libtriliza_frame.a:terminal.cpp.o(.rodata._ZN7triliza8Terminal12EndOfProgramEv.str1.1)
     *libtriliza_frame.a:fatal_error.cpp.o(.rodata._ZNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEE10_M_replaceEmmPKcm.str1.1)
     *libtriliza_frame.a:fatal_error.cpp.o(.rodata.cst16)
-    *libtriliza_text.a:cp1253.cpp.o(.rodata._ZNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEE9push_backEc.str1.1)
-    *libtriliza_text.a:cp1253.cpp.o(.rodata._ZN7triliza18AppendCp1253AsUtf8ERNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESt17basic_string_viewIcS3_E.str1.1)
   }
 }
-INSERT AFTER .relr.dyn;
+INSERT AFTER .rela.plt;
 SECTIONS
 {
   .text.round :
