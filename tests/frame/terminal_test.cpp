@@ -391,5 +391,35 @@ TEST(Terminal, TheDefaultTitleIsAskedForOnlyWhenTheWindowNeedsIt) {
   }
 }
 
+// A process's end that the test can see: it carries the exit code out instead of exiting.
+struct EndSeen {
+  int exit_code;
+};
+class RecordingProcessEnd final : public ProcessEnd {
+ public:
+  [[noreturn]] void End(int exit_code) override { throw EndSeen{exit_code}; }
+};
+
+// With the process's end set, TermClose destroys the window and then ends the process at once,
+// with 0, instead of unwinding as a stop.
+TEST(Terminal, TermCloseEndsTheProcessThroughItsEndWhenOneIsSet) {
+  ScriptDisplay display;
+  Terminal terminal(display, "t");
+  RecordingProcessEnd end;
+  terminal.EndProcessAtClose(end);
+  int ended_with = -1;
+  try {
+    terminal.TermWrite("x");
+    terminal.TermClose();
+  } catch (const EndSeen& seen) {
+    ended_with = seen.exit_code;
+  } catch (const ProgramStop&) {
+    ADD_FAILURE() << "TermClose unwound as a stop";
+  }
+  EXPECT_EQ(ended_with, 0);
+  EXPECT_EQ(display.destroyed, 1);
+  EXPECT_EQ(terminal.window_state(), Terminal::WindowState::Gone);
+}
+
 }  // namespace
 }  // namespace triliza
