@@ -44,6 +44,7 @@ SECTIONS
     *libtriliza_frame.a:terminal.cpp.o(.rodata._ZN7triliza8Terminal12EndOfProgramEv.str1.1)
     *libtriliza_frame.a:fatal_error.cpp.o(.rodata._ZNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEE10_M_replaceEmmPKcm.str1.1)
     *libtriliza_frame.a:fatal_error.cpp.o(.rodata.cst16)
+    *libtriliza_platform_headless.a:headless_display.cpp.o(.rodata._ZN7triliza15HeadlessDisplay13NextTypedByteEv.str1.8)
   }
 }
 INSERT AFTER .rela.plt;
@@ -115,7 +116,6 @@ SECTIONS
     *libtriliza_launch.a:launch_posix.cpp.o(.text._ZN7triliza23PrepareStandardChannelsEv)
     *main.cpp.o(.text._ZNSt17_Function_handlerIFiiEZN12_GLOBAL__N_111RunHeadlessEvEUliE_E9_M_invokeERKSt9_Any_dataOi)
     *libtriliza_platform_headless.a:headless_program.cpp.o(.text._ZNSt17_Function_handlerIFiiEZN7triliza18RunHeadlessProcessERKSt8functionIFvRNS1_8TerminalEEERNS1_9KeySourceERNS1_8TextSinkERKS2_IS0_EEUliE_E9_M_invokeERKSt9_Any_dataOi)
-    *libtriliza_platform_headless.a:headless_program.cpp.o(.text._ZNSt11_Deque_baseIDiSaIDiEE17_M_initialize_mapEm)
     *libtriliza_platform_headless.a:headless_program.cpp.o(.text._ZN7triliza18RunHeadlessProcessERKSt8functionIFvRNS_8TerminalEEERNS_9KeySourceERNS_8TextSinkERKS0_IFiiEE)
     *libtriliza_frame.a:program.cpp.o(.text._ZN7triliza12_GLOBAL__N_18RunBlockERNS_8TerminalERNS_7DisplayERKSt8functionIFvS2_EE)
     *libtriliza_frame.a:program.cpp.o(.text._ZNKSt8functionIFiiEEclEi)

@@ -43,9 +43,10 @@ void HeadlessDisplay::ShowMessageBox(std::string_view title, std::string_view te
 
 std::optional<std::uint8_t> HeadlessDisplay::NextTypedByte() {
   for (;;) {
-    while (decoded_.empty() && !input_ended_) {
+    while (decoded_next_ == decoded_end_ && !input_ended_) {
+      decoded_next_ = decoded_end_ = 0;
       const int byte = keys_.NextByte();
-      auto keep = [this](char32_t decoded) { decoded_.push_back(decoded); };
+      auto keep = [this](char32_t decoded) { decoded_.at(decoded_end_++) = decoded; };
       if (byte == KeySource::kEnd) {
         input_ended_ = true;
         decoder_.Finish(keep);
@@ -53,9 +54,8 @@ std::optional<std::uint8_t> HeadlessDisplay::NextTypedByte() {
         decoder_.Feed(static_cast<std::uint8_t>(byte), keep);
       }
     }
-    if (decoded_.empty()) return std::nullopt;
-    const char32_t decoded = decoded_.front();
-    decoded_.pop_front();
+    if (decoded_next_ == decoded_end_) return std::nullopt;
+    const char32_t decoded = decoded_[decoded_next_++];
     // CR LF is one Enter.
     const bool follows_carriage_return = after_carriage_return_;
     after_carriage_return_ = decoded == U'\r';

@@ -2,7 +2,8 @@
 // showed is written out as text (UTF-8) when the run ends.
 #pragma once
 
-#include <deque>
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "platform/display.h"
@@ -38,7 +39,11 @@ class HeadlessDisplay final : public Display {
   KeySource& keys_;
   TextSink& out_;
   Utf8Decoder decoder_;
-  std::deque<char32_t> decoded_;
+  // What the decoder made of the last byte read, taken one by one before the next byte is read:
+  // at most four code points (the three bytes of a broken sequence, then the byte that broke it).
+  std::array<char32_t, 4> decoded_{};
+  std::size_t decoded_next_ = 0;
+  std::size_t decoded_end_ = 0;
   bool input_ended_ = false;
   bool after_carriage_return_ = false;
 
