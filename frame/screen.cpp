@@ -1,6 +1,8 @@
 #include "frame/screen.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "text/control_bytes.h"
@@ -8,7 +10,28 @@
 namespace triliza {
 
 namespace {
+
 constexpr std::uint8_t kBlank = ' ';
+
+// How many of the first `limit` bytes are printable (32 and above) before the first control
+// byte. Eight bytes at a time: in (word - 0x20 in each byte) & ~word, the top bit of a byte is
+// set where the byte is below 32, and no lower byte is marked falsely, so the lowest mark is the
+// first control byte.
+std::size_t PrintableRun(const char* bytes, std::size_t limit) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  constexpr std::uint64_t kEachByte = 0x0101010101010101;
+  std::size_t run = 0;
+  for (; run + 8 <= limit; run += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes + run, sizeof word);
+    const std::uint64_t below = (word - kEachByte * 0x20) & ~word & (kEachByte * 0x80);
+    if (below != 0) return run + static_cast<std::size_t>(std::countr_zero(below) / 8);
+  }
+  while (run < limit && static_cast<std::uint8_t>(bytes[run]) >= 32)
+    ++run;
+  return run;
+}
+
 }  // namespace
 
 void Screen::Clear() {
@@ -45,9 +68,7 @@ int Screen::Write(std::string_view bytes) {
       // The printable run up to the next control byte or the end of the row, in one go.
       const std::size_t limit =
           std::min(bytes.size(), static_cast<std::size_t>(kScreenColumns - cursor_.column));
-      std::size_t run = 1;
-      while (run < limit && static_cast<std::uint8_t>(bytes[run]) >= 32)
-        ++run;
+      const std::size_t run = PrintableRun(bytes.data(), limit);
       PutOnRow(bytes.substr(0, run));
       bytes.remove_prefix(run);
       continue;

@@ -10,7 +10,7 @@ void View::Resize(ViewSize size) {
   MoveTo(origin_.row, origin_.column);
 }
 
-void View::Track(CellPos cell) {
+void View::Follow(CellPos cell) {
   int row = origin_.row;
   int column = origin_.column;
   if (cell.row < row) row = cell.row;

@@ -12,14 +12,18 @@ class View {
 
   // A new visible size, held to 1..80 by 1..25; the origin stays where it can.
   void Resize(ViewSize size);
-  // Moves by the least amount that shows the cell.
-  void Track(CellPos cell);
+  // Moves by the least amount that shows the cell. A view of the whole screen, held at the
+  // origin, shows every cell already.
+  void Track(CellPos cell) {
+    if (size_ != ViewSize{}) Follow(cell);
+  }
   void Apply(ViewKey key);
   // Moves to the origin asked for, held inside the screen.
   void MoveTo(CellPos origin) { MoveTo(origin.row, origin.column); }
   void Home() { origin_ = {}; }
 
  private:
+  void Follow(CellPos cell);
   void MoveTo(int row, int column);
 
   CellPos origin_;

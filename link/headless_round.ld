@@ -70,7 +70,6 @@ SECTIONS
     *libtriliza_frame.a:terminal.cpp.o(.text._ZNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEE9_M_mutateEmmPKcm)
     *libtriliza_frame.a:terminal.cpp.o(.text._ZN7triliza8Terminal12TermSetTitleESt17basic_string_viewIcSt11char_traitsIcEE)
     *libtriliza_frame.a:terminal.cpp.o(.text._ZN7triliza8Terminal12EndOfProgramEv)
-    *libtriliza_frame.a:view.cpp.o(.text._ZN7triliza4View5TrackENS_7CellPosE)
     *libtriliza_frame.a:integer_token.cpp.o(.text._ZN7triliza17ParseIntegerTokenESt17basic_string_viewIcSt11char_traitsIcEE)
     *libtriliza_frame.a:screen.cpp.o(.text._ZN7triliza6Screen8PutOnRowESt17basic_string_viewIcSt11char_traitsIcEE)
     *libtriliza_frame.a:screen.cpp.o(.text._ZN7triliza6Screen5WriteESt17basic_string_viewIcSt11char_traitsIcEE)
@@ -126,6 +125,7 @@ SECTIONS
     *libtriliza_text.a:cp1253.cpp.o(.text._ZN7triliza18AppendCp1253AsUtf8ERNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESt17basic_string_viewIcS3_E)
     *libtriliza_frame.a:terminal.cpp.o(.text._ZN7triliza8TerminalC2ERNS_7DisplayEPFNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEvE)
     *libtriliza_frame.a:terminal.cpp.o(.text._ZN7triliza8Terminal5TitleB5cxx11Ev)
+    *libtriliza_frame.a:screen.cpp.o(.text._ZN7triliza6Screen7NewLineEv)
     /* Run at every exit, from crti.o and crtn.o in link order, as the default script has it. */
     KEEP (*(SORT_NONE(.fini)))
   }

@@ -43,6 +43,24 @@ TEST(Screen, ControlBytes) {
   EXPECT_EQ(screen.cursor(), (CellPos{1, 1}));  // the bell moves nothing
 }
 
+// Printable runs are found several bytes at a time: a control byte ends the run wherever it
+// falls in a text longer than two such steps, while spaces and bytes above 127 are printable.
+TEST(Screen, AControlByteAnywhereInATextEndsItsRun) {
+  const std::string text = "ab \xD9\xFF\x80 defghijklmnopq ";
+  auto shown = [](std::string cells) { return cells.erase(cells.find_last_not_of(' ') + 1); };
+  for (std::size_t at = 1; at < text.size(); ++at) {
+    Screen new_line;
+    new_line.Write(text.substr(0, at) + '\r' + text.substr(at));
+    EXPECT_EQ(RowText(new_line, 0), shown(text.substr(0, at))) << at;
+    EXPECT_EQ(RowText(new_line, 1), shown(text.substr(at))) << at;
+
+    Screen ignored;  // byte 31, the highest control byte, shows nothing
+    ignored.Write(text.substr(0, at) + '\x1F' + text.substr(at));
+    EXPECT_EQ(RowText(ignored, 0), shown(text)) << at;
+    EXPECT_EQ(ignored.cursor(), (CellPos{0, static_cast<int>(text.size())})) << at;
+  }
+}
+
 TEST(Screen, BackspaceBlanksTheCellToTheLeftButNeverLeavesTheRow) {
   Screen screen;
   screen.Write("abc\b");
