@@ -3,7 +3,9 @@
 
 - Start-up: from starting the program until its window is first drawn; for triliza, drawn with
   the first prompt on it. Goal: at most 1.2 times the empty window. The same empty window with
-  one line of text is timed beside them, to tell what starting the fonts costs.
+  one line of text is timed beside them, to tell what starting the fonts costs. A desktop session
+  has a session bus, which the desktop's settings are read through: the programs get a private
+  one, so that no program starts a bus of its own on the way, as it would without one.
 - Waiting: CPU time and wake-ups (context switches of all its threads) of triliza during 10 s at
   a prompt, beside the empty window's over the same 10 s. Goal: under 1 ms, no wake-ups.
 - Key to echo: from a key press (XTest, as xdotool sends it) until the window is drawn again,
@@ -39,6 +41,18 @@ def start_x_server():
         number += os.read(reader, 16)
     os.close(reader)
     return ":" + number.decode().strip(), server
+
+
+def start_session_bus():
+    """The address of a new session bus, and the bus daemon."""
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    if not select.select([bus.stdout], [], [], 15)[0]:
+        sys.exit("dbus-daemon did not start")
+    address = bus.stdout.readline().decode().strip()
+    if not address:
+        sys.exit("dbus-daemon gave no address")
+    return address, bus
 
 
 def start(probe, command, text):
@@ -91,7 +105,9 @@ def main():
                 "text": [str(build / "bench" / "bench_empty_window"), "--text"]}
 
     display, server = start_x_server()
-    os.environ.update(DISPLAY=display, GDK_BACKEND="x11", NO_AT_BRIDGE="1")
+    bus_address, bus = start_session_bus()
+    os.environ.update(DISPLAY=display, GDK_BACKEND="x11", NO_AT_BRIDGE="1",
+                      DBUS_SESSION_BUS_ADDRESS=bus_address)
     os.environ.pop("WAYLAND_DISPLAY", None)
     missed = []
     try:
@@ -146,8 +162,9 @@ def main():
         if p90 > ECHO_GOAL_MS:
             missed.append("key to echo")
     finally:
-        server.terminate()
-        server.wait()
+        for daemon in (bus, server):
+            daemon.terminate()
+            daemon.wait()
     if missed:
         print("missed: " + ", ".join(missed))
         sys.exit(1)
