@@ -153,6 +153,12 @@ case_win() {
   # The caret waits at the end of the banner, in the last column.
   wait_until '[ "$(flag cursor_flag) $(flag cursor_x) $(flag cursor_y)" = "1 79 11" ]'
   expect_eq "$(flag alternate_on)" 1 "alternate screen while running"
+  # Every key reaches the program as typed: no line editing, echo, signals or flow control.
+  local mode modes
+  modes=$(stty -a -F "$(flag pane_tty)" | tr ' ;' '\n\n')
+  for mode in -icanon -echo -isig -ixon -icrnl; do
+    grep -qx -- "$mode" <<< "$modes" || fail "terminal mode $mode while running"
+  done
   text x
   expect_end 0
   finish
