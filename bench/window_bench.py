@@ -23,24 +23,19 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "tools"))
+import x_server  # noqa: E402
+
 START_GOAL = 1.2
 WAIT_CPU_GOAL_MS = 1.0
 ECHO_GOAL_MS = 16.0
 
 
 def start_x_server():
-    reader, writer = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-noreset", "-nolisten", "tcp",
-                               "-screen", "0", "1280x1024x24"], pass_fds=[writer],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(writer)
-    number = b""
-    while not number.endswith(b"\n"):
-        if not select.select([reader], [], [], 15)[0]:
-            sys.exit("Xvfb did not start")
-        number += os.read(reader, 16)
-    os.close(reader)
-    return ":" + number.decode().strip(), server
+    try:
+        return x_server.start_xvfb("1280x1024x24", 15)
+    except RuntimeError as error:
+        sys.exit(str(error))
 
 
 def start_session_bus():

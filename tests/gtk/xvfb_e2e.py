@@ -11,7 +11,6 @@ import configparser
 import os
 import pathlib
 import re
-import select
 import shlex
 import shutil
 import signal
@@ -22,6 +21,8 @@ import time
 
 TRILIZA, READ_CELLS, ARTIFACTS = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
+sys.path.insert(0, str(ROOT / "tools"))
+import x_server  # noqa: E402
 CAPTION = "ΚυματοΠλόκια - Eκτέλεση"
 INACTIVE = f"(Inactive {CAPTION})"
 TIMEOUT = 15
@@ -74,22 +75,10 @@ def xdotool(*arguments, env):
 
 def start_x_server():
     """Xvfb on a free display number, kept alive between clients; returns it and its process."""
-    reader, writer = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-noreset", "-nolisten", "tcp",
-                               "-screen", "0", "2560x1600x24"], pass_fds=[writer],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(writer)
-    number = b""
-    deadline = time.monotonic() + TIMEOUT
-    while not number.endswith(b"\n"):
-        if not select.select([reader], [], [], max(0, deadline - time.monotonic()))[0]:
-            raise Failure("Xvfb did not start")
-        chunk = os.read(reader, 16)
-        if not chunk:
-            raise Failure("Xvfb ended at start-up")
-        number += chunk
-    os.close(reader)
-    return ":" + number.decode().strip(), server
+    try:
+        return x_server.start_xvfb("2560x1600x24", TIMEOUT)
+    except RuntimeError as error:
+        raise Failure(str(error)) from None
 
 
 def window_env(display, **extra):
@@ -251,13 +240,21 @@ def view(rows, origin, size):
 
 # The cases. Each gets the display and returns normally or raises Failure.
 
-def case_win_round(display):
-    w = Window("win", display)
+def play_won_round(w, with_caret=False):
+    """Types a whole won round and waits for its cells at the final key wait, and the caret
+    where the headless run leaves it if asked; returns those rows."""
     keys = round_keys(NAMES, WIN_MOVES)
     for line in keys.splitlines():
         w.line(line)
     rows, cursor = headless(keys)
-    w.wait_cells("the won round at the final key wait", rows, caret=cursor)
+    w.wait_cells("the won round at the final key wait", rows,
+                 caret=cursor if with_caret else False)
+    return rows
+
+
+def case_win_round(display):
+    w = Window("win", display)
+    play_won_round(w, with_caret=True)
     w.picture(ARTIFACTS / "win-round.png")
     w.key("space")
     w.wait_exit(0)
@@ -294,11 +291,7 @@ def case_break_keys(display):
 
 def case_ctrl_c_at_final_wait(display):
     w = Window("ctrl-c-final", display)
-    keys = round_keys(NAMES, WIN_MOVES)
-    for line in keys.splitlines():
-        w.line(line)
-    rows, _ = headless(keys)
-    w.wait_cells("the final key wait", rows)
+    rows = play_won_round(w)
     w.key("ctrl+c")
     wait_until("the inactive caption", lambda: w.caption() == INACTIVE)
     # Inactive, the window still takes keys without ending: only closing it ends the run.
