@@ -102,6 +102,12 @@ constexpr Reciprocal ReciprocalOfTenTo27() {
   return {quotient, 217};
 }
 
+// Adds `addend` to `word`, counting the carry out of it into the next word's `carry`.
+constexpr void AddCarrying(std::uint64_t& word, std::uint64_t addend, std::uint64_t& carry) {
+  word += addend;
+  carry += word < addend ? 1 : 0;
+}
+
 // The top 128 bits of a * b, both in [2^127, 2^128), and how far they were shifted down.
 constexpr Reciprocal MultiplyNormalized(const Reciprocal& a, const Reciprocal& b) {
   const U128 low_low = MultiplyWide(a.mantissa.low, b.mantissa.low);
@@ -111,18 +117,13 @@ constexpr Reciprocal MultiplyNormalized(const Reciprocal& a, const Reciprocal& b
   // Words 1 to 3 of the 256-bit product; word 0 only ever carries into word 1 through its top.
   std::uint64_t word1 = low_low.high;
   std::uint64_t carry2 = 0;
-  word1 += low_high.low;
-  carry2 += word1 < low_high.low ? 1 : 0;
-  word1 += high_low.low;
-  carry2 += word1 < high_low.low ? 1 : 0;
+  AddCarrying(word1, low_high.low, carry2);
+  AddCarrying(word1, high_low.low, carry2);
   std::uint64_t word2 = high_high.low;
   std::uint64_t carry3 = 0;
-  word2 += low_high.high;
-  carry3 += word2 < low_high.high ? 1 : 0;
-  word2 += high_low.high;
-  carry3 += word2 < high_low.high ? 1 : 0;
-  word2 += carry2;
-  carry3 += word2 < carry2 ? 1 : 0;
+  AddCarrying(word2, low_high.high, carry3);
+  AddCarrying(word2, high_low.high, carry3);
+  AddCarrying(word2, carry2, carry3);
   const std::uint64_t word3 = high_high.high + carry3;
   const int shift = a.shift + b.shift - 128;
   if ((word3 >> 63) != 0) return {{word3, word2}, shift};
