@@ -8,8 +8,9 @@ that every byte the program sends is counted and every key's echo is timed where
   - bytes for a whole nine-move round, start-up to the closing banner, per TERM; anchor: the same
     round on bench_plain_writer, which writes every changed row whole;
   - CPU time per typed key and the time from a key to its echo (the typed character arriving),
-    against bench_raw_echo, a raw-mode program that writes each key straight back; keys go to both
-    in turns, one at a time;
+    against bench_raw_echo, a raw-mode program that writes each key straight back; each key goes
+    to every program in turn, and the medians over all keys are compared. Beside them, the same
+    figures for bench_ncurses_echo, the floor of any program whose echo goes through ncurses;
   - CPU time while the program waits at a prompt (goal: under 5 ms in 10 s).
 
 A program counts as settled when it sleeps and nothing more has come from it for 30 ms.
@@ -143,27 +144,37 @@ def echo_bytes(triliza, term):
     return count
 
 
-def key_costs(triliza, raw_echo, term, batches, keys_per_batch):
-    """CPU per key and the key-to-echo times of both programs, batches taken in turns."""
-    ours = Program([triliza], term)
-    anchor = Program([raw_echo], term)
-    ours.wait_for(PROMPT)
-    anchor.wait_for(b"ready")
-    cpu = {"ours": [], "anchor": []}
-    latency = {"ours": [], "anchor": []}
+def key_costs(programs, term, batches, keys_per_batch):
+    """CPU per key and the key-to-echo times of each program (label: argv, ready text), medians
+    over every key.
+
+    Each key goes to every program in turn, so that they are measured moments apart: on a shared
+    machine the cost of waking up after a pause drifts by more than the differences being
+    measured, and keys this close together see the same drift. The order turns from batch to
+    batch.
+    """
+    running = []
+    for label, argv, ready in programs:
+        program = Program(argv, term)
+        program.wait_for(ready)
+        running.append((label, program))
+    cpu = {label: [] for label, _ in running}
+    latency = {label: [] for label, _ in running}
     # Each batch types half its keys and takes them back, so that the line never fills up.
     keys = [b"a"] * (keys_per_batch // 2) + [b"\x7f"] * (keys_per_batch // 2)
-    for _ in range(batches):
-        for label, program in (("ours", ours), ("anchor", anchor)):
-            start = program.cpu_ns()
-            for key in keys:
+    for batch in range(batches):
+        turn = batch % len(running)
+        order = running[turn:] + running[:turn]
+        for key in keys:
+            for label, program in order:
+                start = program.cpu_ns()
                 # The time until the typed character itself shows, for the keys that type one.
                 took = program.type(key, echo=key if key != b"\x7f" else None)
+                cpu[label].append(program.cpu_ns() - start)
                 if took is not None and key != b"\x7f":
                     latency[label].append(took)
-            cpu[label].append((program.cpu_ns() - start) / len(keys))
-    ours.close(b"\x1b[21~")
-    anchor.close(b"\x04")
+    for label, program in running:
+        program.close(b"\x1b[21~" if label == "ours" else b"\x04")
     return ({label: statistics.median(values) / 1000 for label, values in cpu.items()},
             {label: statistics.median(values) * 1e6 for label, values in latency.items()})
 
@@ -183,6 +194,7 @@ def main():
     parser.add_argument("--triliza", required=True)
     parser.add_argument("--raw-echo", required=True)
     parser.add_argument("--plain-writer", required=True)
+    parser.add_argument("--ncurses-echo", required=True)
     parser.add_argument("--terms", default="xterm-256color,tmux-256color,screen,linux,vt100")
     parser.add_argument("--cpu-term", default="tmux-256color")
     parser.add_argument("--batches", type=int, default=10)
@@ -201,12 +213,18 @@ def main():
     print("(bytes sent to the terminal; the round from start-up to the closing banner, against "
           "bench_plain_writer)")
 
-    cpu, latency = key_costs(args.triliza, args.raw_echo, args.cpu_term, args.batches,
-                             args.keys_per_batch)
+    cpu, latency = key_costs([("ours", [args.triliza], PROMPT),
+                              ("anchor", [args.raw_echo], b"ready"),
+                              ("floor", [args.ncurses_echo], b"ready")],
+                             args.cpu_term, args.batches, args.keys_per_batch)
     print(f"CPU per typed key (TERM={args.cpu_term}): {cpu['ours']:.1f} us, raw echo "
           f"{cpu['anchor']:.1f} us: {ratio(cpu['ours'], cpu['anchor'])} (goal: at most 2x)")
     print(f"key-to-echo latency: {latency['ours']:.0f} us, raw echo {latency['anchor']:.0f} us: "
           f"{ratio(latency['ours'], latency['anchor'])} (goal: at most 1.1x)")
+    print(f"the floor, an echo through ncurses: CPU {cpu['floor']:.1f} us, "
+          f"{ratio(cpu['floor'], cpu['anchor'])} of raw echo; latency {latency['floor']:.0f} us, "
+          f"{ratio(latency['floor'], latency['anchor'])} of raw echo; triliza against it: CPU "
+          f"{ratio(cpu['ours'], cpu['floor'])}, latency {ratio(latency['ours'], latency['floor'])}")
     if args.idle_seconds > 0:
         idle = idle_cpu_us(args.triliza, args.cpu_term, args.idle_seconds)
         print(f"CPU while waiting {args.idle_seconds:g} s at a prompt: {idle:.0f} us "
