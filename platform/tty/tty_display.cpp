@@ -8,15 +8,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cwchar>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "platform/tty/changed_span.h"
 #include "platform/tty/library_output.h"
 #include "platform/tty/signal_pipe.h"
 #include "platform/tty/terminal_restore.h"
@@ -33,9 +36,13 @@ constexpr std::chrono::microseconds kIdleLookHolds{1000};
 // An inactive window takes no keys but this one, which a new user would not guess.
 constexpr std::u32string_view kCloseHint = U"F10 closes";
 
-KeyDecoder::Millis Now() {
+KeyDecoder::Millis MillisOf(std::chrono::steady_clock::time_point time) {
   using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return duration_cast<milliseconds>(time.time_since_epoch()).count();
+}
+
+KeyDecoder::Millis Now() {
+  return MillisOf(std::chrono::steady_clock::now());
 }
 
 }  // namespace
@@ -118,7 +125,7 @@ void TtyDisplay::SetCaption(std::string_view caption) {
 
 void TtyDisplay::DrawRow(int row, const ScreenRow& cells) {
   rows_[static_cast<std::size_t>(row)] = cells;
-  row_changed_[static_cast<std::size_t>(row)] = true;
+  changed_rows_ |= std::uint32_t{1} << row;
 }
 
 void TtyDisplay::FinishDraw(CellPos cursor, CellPos view_origin) {
@@ -235,8 +242,11 @@ bool TtyDisplay::Pump(bool wait) {
   }
   // Output asks for pending events after every batch; a look a moment ago that found nothing
   // holds for a little while.
-  const auto looked = std::chrono::steady_clock::now();
-  if (!wait && looked - last_idle_look_ < kIdleLookHolds) return false;
+  std::chrono::steady_clock::time_point looked{};
+  if (!wait) {
+    looked = std::chrono::steady_clock::now();
+    if (looked - last_idle_look_ < kIdleLookHolds) return false;
+  }
   std::array<pollfd, 2> watched = {pollfd{input_fd_, POLLIN, 0}, pollfd{signal_fd_, POLLIN, 0}};
   const int ready = poll(watched.data(), signal_fd_ >= 0 ? 2 : 1, timeout);
   if (ready == 0 && !wait) last_idle_look_ = looked;
@@ -253,14 +263,13 @@ bool TtyDisplay::Pump(bool wait) {
       OnSignal(*signal_number);
   }
   if ((watched[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
-    std::array<unsigned char, 256> bytes{};
+    std::array<unsigned char, 256> bytes;  // what read fills, and no more, is looked at
     const ssize_t count = read(input_fd_, bytes.data(), bytes.size());
     if (count > 0) {
+      const auto arrived = std::chrono::steady_clock::now();
       // Everything there was: as good as a look that found nothing more.
-      if (static_cast<std::size_t>(count) < bytes.size()) {
-        last_idle_look_ = std::chrono::steady_clock::now();
-      }
-      const auto now = Now();
+      if (static_cast<std::size_t>(count) < bytes.size()) last_idle_look_ = arrived;
+      const auto now = MillisOf(arrived);
       for (ssize_t i = 0; i < count; ++i)
         decoder_.Feed(bytes[static_cast<std::size_t>(i)], now);
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
@@ -368,26 +377,25 @@ void TtyDisplay::Render() {
                                     inactive_ ? kCloseHint : std::u32string_view{});
     Put(0, 0, bar.cells, A_REVERSE);
   }
-  for (int row = 0; row < view.rows && row + 1 < lines_; ++row) {
-    const auto index = static_cast<std::size_t>(origin.row + row);
-    if (!redraw_all_ && !row_changed_[index]) continue;
+  // The rows in view, of those changed: a key changes one row, and only that one is looked at.
+  const int shown_rows = std::clamp(std::min(view.rows, lines_ - 1), 0, kScreenRows);
+  const std::uint32_t in_view = ((std::uint32_t{1} << shown_rows) - 1) << origin.row;
+  for (std::uint32_t due = (redraw_all_ ? in_view : changed_rows_ & in_view); due != 0;
+       due &= due - 1) {
+    const auto index = static_cast<std::size_t>(std::countr_zero(due));
+    const int row = static_cast<int>(index) - origin.row;
     const ScreenRow& now = rows_[index];
     ScreenRow& handed = handed_[index];
     // Of a row drawn again, only the cells from the first to the last that changed.
     auto first = static_cast<std::size_t>(origin.column);
     auto end = first + static_cast<std::size_t>(view.columns);
-    if (!redraw_all_) {
-      while (first < end && now[first] == handed[first])
-        ++first;
-      while (end > first && now[end - 1] == handed[end - 1])
-        --end;
-    }
+    if (!redraw_all_) std::tie(first, end) = ChangedSpan(now, handed, first, end);
     handed = now;
     if (first == end) continue;
     const std::string_view bytes(reinterpret_cast<const char*>(now.data()) + first, end - first);
     Put(row + 1, static_cast<int>(first) - origin.column, FromCp1253(bytes), A_NORMAL);
   }
-  row_changed_.fill(false);
+  changed_rows_ = 0;
   redraw_all_ = false;
   if (message_box_) RenderMessageBox();
   MarkLastCell();

@@ -107,7 +107,8 @@ class TtyDisplay final : public Display {
   std::string caption_;
   bool inactive_ = false;
   std::array<ScreenRow, kScreenRows> rows_{};
-  std::array<bool, kScreenRows> row_changed_{};
+  std::uint32_t changed_rows_ = 0;  // a bit for each screen row drawn since the last Render
+  static_assert(kScreenRows <= 32);
   bool redraw_all_ = true;  // every line again: a new size, a moved view, the box shown or gone
   CellPos shown_origin_;
   // Each terminal line as last handed to the library, so that only changed cells go to it.
