@@ -15,6 +15,7 @@ wine_setup "$build" || exit 1
 
 for exe in triliza.exe triliza-console.exe; do
   [ -f "$exes/$exe" ] || { echo "FAIL: $exes/$exe is missing (tools/windows builds it)"; exit 1; }
+  wine_can_run "$exes/$exe" || exit 1
 done
 work=$(mktemp -d "$build/headless-twin.XXXXXX")
 mkdir -p "$work/keys"
@@ -36,7 +37,7 @@ run_one() {  # run_one OUT_DIR KEYS COMMAND...
   done
 }
 export -f run_one wine_run wine_env
-export TRILIZA_WINE_LOCPATH TWIN_WORK=$work
+export TRILIZA_WINE_LOCPATH TRILIZA_WINE TWIN_WORK=$work
 
 # run_all OUT_DIR KEYS_DIR COMMAND...: every script of the directory, six at a time.
 run_all() {

@@ -3,8 +3,13 @@
 # would otherwise hang or exit 0 without having run.
 #
 # wine_setup BUILD_DIR   the prefix, the locale and a persistent wineserver; boots once
+# wine_can_run EXE       whether this machine can run the exe; says why not
 # wine_run SECONDS ARGS  one Wine program under a timeout, its standard streams as given
 # wine_stop              ends the wineserver of the prefix, and with it what Wine started
+#
+# Some kernels run no 32-bit programs at all, Wine's 32-bit loader among them, and the `wine`
+# command starts that loader first whatever it is to run. There, Wine is started through its
+# 64-bit loader, which runs everything but a 32-bit exe.
 
 wine_setup() {
   local root
@@ -20,12 +25,17 @@ wine_setup() {
       return 1
     }
   fi
+  if wine_runs_32_bit; then
+    export TRILIZA_WINE=wine
+  else
+    export WINELOADER=/usr/lib/wine/wine64 TRILIZA_WINE=/usr/lib/wine/wine64
+  fi
   mkdir -p "$WINEPREFIX"
   # The wineserver and the helpers that the first program starts outlive that program: none of
   # them may hold this script's output open, or whoever reads it never sees its end.
   wine_env wineserver -p </dev/null >/dev/null 2>&1
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wine_env timeout 300 wineboot -i </dev/null >"$root/wineboot.log" 2>&1 || {
+    wine_env timeout 300 "$TRILIZA_WINE" wineboot -i </dev/null >"$root/wineboot.log" 2>&1 || {
       echo "FAIL: wineboot did not finish (log: $root/wineboot.log)" >&2
       return 1
     }
@@ -40,7 +50,28 @@ wine_env() {
 wine_run() {
   local seconds=$1
   shift
-  wine_env timeout -k 5 "$seconds" wine "$@"
+  wine_env timeout -k 5 "$seconds" "$TRILIZA_WINE" "$@"
+}
+
+# A kernel that cannot run the 32-bit loader says "Exec format error" (126).
+wine_runs_32_bit() {
+  /usr/lib/wine/wine --version >/dev/null 2>&1
+  [ $? -ne 126 ]
+}
+
+# The machine field of a PE file's header: 014c for a 32-bit x86 exe, 8664 for x86-64.
+pe_machine() {
+  local header
+  header=$(od -An -t u4 -j 60 -N 4 "$1" | tr -d ' ') &&
+    od -An -t x2 -j $((header + 4)) -N 2 "$1" | tr -d ' '
+}
+
+wine_can_run() {
+  [ "$(pe_machine "$1")" != 014c ] || wine_runs_32_bit || {
+    echo "FAIL: $1 is a 32-bit exe, and this machine's kernel runs no 32-bit programs" \
+      "(Wine's 32-bit loader: Exec format error)"
+    return 1
+  }
 }
 
 wine_stop() {
