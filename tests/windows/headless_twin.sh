@@ -24,15 +24,18 @@ for script in "$work/keys"/*; do mv "$script" "$script.keys"; done
 python3 "$here/random_keys.py" ${TRILIZA_RANDOM_SCRIPTS:-1000} 20261218 "$work/keys/random" || exit 1
 
 # One run: the output with the exit code as its last line. Under load Wine now and then fails to
-# start a program at all ("Application could not be started"): such a start is tried again, twice
+# start a program at all: it says "Application could not be started", or it ends with nothing
+# written, where triliza always writes its window at the end. Such a start is tried again, twice
 # at most, and counted.
 run_one() {  # run_one OUT_DIR KEYS COMMAND...
   local out=$1/$(basename "$2" .keys).out keys=$2 try
   shift 2
   for try in 1 2 3; do
     "$@" --display=headless <"$keys" >"$out" 2>"$out.err"
-    echo "exit $?" >>"$out"
-    grep -q '^Application could not be started' "$out" || return 0
+    local status=$? started=yes
+    [ -s "$out" ] && ! grep -q '^Application could not be started' "$out" || started=no
+    echo "exit $status" >>"$out"
+    [ $started = yes ] && return 0
     echo "$out" >>"$TWIN_WORK/wine-start-failures"
   done
 }
