@@ -145,8 +145,8 @@ def echo_bytes(triliza, term):
 
 
 def key_costs(programs, term, batches, keys_per_batch):
-    """CPU per key and the key-to-echo times of each program (label: argv, ready text), medians
-    over every key.
+    """CPU per key and the key-to-echo times of each program (label, argv, the text it shows when
+    ready, the key that ends it), medians over every key.
 
     Each key goes to every program in turn, so that they are measured moments apart: on a shared
     machine the cost of waking up after a pause drifts by more than the differences being
@@ -154,10 +154,12 @@ def key_costs(programs, term, batches, keys_per_batch):
     batch.
     """
     running = []
-    for label, argv, ready in programs:
+    closing = {}
+    for label, argv, ready, close_key in programs:
         program = Program(argv, term)
         program.wait_for(ready)
         running.append((label, program))
+        closing[label] = close_key
     cpu = {label: [] for label, _ in running}
     latency = {label: [] for label, _ in running}
     # Each batch types half its keys and takes them back, so that the line never fills up.
@@ -174,7 +176,7 @@ def key_costs(programs, term, batches, keys_per_batch):
                 if took is not None and key != b"\x7f":
                     latency[label].append(took)
     for label, program in running:
-        program.close(b"\x1b[21~" if label == "ours" else b"\x04")
+        program.close(closing[label])
     return ({label: statistics.median(values) / 1000 for label, values in cpu.items()},
             {label: statistics.median(values) * 1e6 for label, values in latency.items()})
 
@@ -213,9 +215,9 @@ def main():
     print("(bytes sent to the terminal; the round from start-up to the closing banner, against "
           "bench_plain_writer)")
 
-    cpu, latency = key_costs([("ours", [args.triliza], PROMPT),
-                              ("anchor", [args.raw_echo], b"ready"),
-                              ("floor", [args.ncurses_echo], b"ready")],
+    cpu, latency = key_costs([("ours", [args.triliza], PROMPT, b"\x1b[21~"),
+                              ("anchor", [args.raw_echo], b"ready", b"\x04"),
+                              ("floor", [args.ncurses_echo], b"ready", b"\x04")],
                              args.cpu_term, args.batches, args.keys_per_batch)
     print(f"CPU per typed key (TERM={args.cpu_term}): {cpu['ours']:.1f} us, raw echo "
           f"{cpu['anchor']:.1f} us: {ratio(cpu['ours'], cpu['anchor'])} (goal: at most 2x)")
