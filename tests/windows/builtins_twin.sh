@@ -11,7 +11,6 @@ source "$here/wine_env.sh"
 wine_setup "$build" || exit 1
 exe=$exes/builtins_demo.exe
 [ -f "$exe" ] || { echo "FAIL: $exe is missing (tools/windows builds it)"; exit 1; }
-wine_can_run "$exe" || exit 1
 
 work=$(mktemp -d "$build/builtins-twin.XXXXXX")
 cd "$work" || exit 1

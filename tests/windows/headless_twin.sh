@@ -15,7 +15,6 @@ wine_setup "$build" || exit 1
 
 for exe in triliza.exe triliza-console.exe; do
   [ -f "$exes/$exe" ] || { echo "FAIL: $exes/$exe is missing (tools/windows builds it)"; exit 1; }
-  wine_can_run "$exes/$exe" || exit 1
 done
 work=$(mktemp -d "$build/headless-twin.XXXXXX")
 mkdir -p "$work/keys"

@@ -26,7 +26,6 @@ fail() {
 }
 
 [ -f "$exe" ] || fail "$exe is missing (tools/windows builds it)"
-wine_can_run "$exe" || exit 1
 work=$(mktemp -d "$build/window-e2e.XXXXXX")
 # The GUI runs have a prefix of their own, so that ending its wineserver ends only them. Its
 # helper processes must start on this run's X display: whatever an earlier run left goes first.

@@ -3,13 +3,13 @@
 # would otherwise hang or exit 0 without having run.
 #
 # wine_setup BUILD_DIR   the prefix, the locale and a persistent wineserver; boots once
-# wine_can_run EXE       whether this machine can run the exe; says why not
 # wine_run SECONDS ARGS  one Wine program under a timeout, its standard streams as given
 # wine_stop              ends the wineserver of the prefix, and with it what Wine started
 #
-# Some kernels run no 32-bit programs at all, Wine's 32-bit loader among them, and the `wine`
+# Some kernels start no 32-bit program at all, Wine's 32-bit loader among them, and the `wine`
 # command starts that loader first whatever it is to run. There, Wine is started through its
-# 64-bit loader, which runs everything but a 32-bit exe.
+# 64-bit loader, which runs a 32-bit exe in its own 64-bit process (WoW64): the exe's code still
+# runs as 32-bit code on the processor, only Wine's side of it is 64-bit.
 
 wine_setup() {
   local root
@@ -57,21 +57,6 @@ wine_run() {
 wine_runs_32_bit() {
   /usr/lib/wine/wine --version >/dev/null 2>&1
   [ $? -ne 126 ]
-}
-
-# The machine field of a PE file's header: 014c for a 32-bit x86 exe, 8664 for x86-64.
-pe_machine() {
-  local header
-  header=$(od -An -t u4 -j 60 -N 4 "$1" | tr -d ' ') &&
-    od -An -t x2 -j $((header + 4)) -N 2 "$1" | tr -d ' '
-}
-
-wine_can_run() {
-  [ "$(pe_machine "$1")" != 014c ] || wine_runs_32_bit || {
-    echo "FAIL: $1 is a 32-bit exe, and this machine's kernel runs no 32-bit programs" \
-      "(Wine's 32-bit loader: Exec format error)"
-    return 1
-  }
 }
 
 wine_stop() {
