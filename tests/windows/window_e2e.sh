@@ -76,18 +76,22 @@ screen_matches() {
     python3 "$here/screen_cells.py" "$work/shot.png" "$work/expected" $cursor >"$work/cells"
 }
 # press KEYSYM TEXT: one key that types TEXT, then the window's echo of it. Wine on a virtual
-# display now and then loses a key typed while the program draws; a key whose echo does not come
-# is pressed again, three times at most.
+# display now and then loses a key typed while the program draws, so a key is pressed again,
+# three times at most, but only while the window still shows the screen from before it: on a
+# loaded machine a key may be slow rather than lost, and pressed twice it would be typed twice.
 press() {
-  local try
+  local try before=$typed
   for try in 1 2 3; do
     xdotool key "$1"
-    typed_before=$typed
-    typed+=$2
-    until_true 3 screen_matches && return 0
-    typed=$typed_before
+    typed=$before$2
+    until_true 10 screen_matches && return 0
+    typed=$before
+    screen_matches || break
+    echo "no echo of '$2' yet, and the screen is as before it: pressing it again"
   done
-  fail "after typing '$2' three times: $(cat "$work/cells")"
+  typed=$before$2
+  until_true $STEP_SECONDS screen_matches ||
+    fail "after typing '$2' (pressed $try times): $(cat "$work/cells")"
 }
 # type_line TEXT: types a line and Enter, each key after the echo of the one before.
 type_line() {
