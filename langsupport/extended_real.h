@@ -34,8 +34,10 @@ inline Bits BitsOf(long double value) {
   return bits;
 }
 
+// The ten bytes of the value are all written; the padding after them is no part of it, so it is
+// left as it is rather than zeroed through the x87 first.
 inline long double FromBits(Bits bits) {
-  long double value = 0.0L;
+  long double value;
   std::memcpy(&value, &bits.significand, sizeof bits.significand);
   std::memcpy(reinterpret_cast<char*>(&value) + sizeof bits.significand, &bits.sign_exponent,
               sizeof bits.sign_exponent);

@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 
 #include "langsupport/builtins.h"
 #include "langsupport/builtins/fault_watch.h"
+#include "langsupport/builtins/integer_square.h"
 #include "langsupport/builtins/ln.h"
 #include "langsupport/builtins/x87.h"
 
@@ -19,6 +21,9 @@ constexpr std::uint32_t kStepsPerLook = 32;
 // A power of two beyond the whole extended range, denormals included: scaling further gives the
 // same overflow or zero.
 constexpr long double kScaleLimit = 1 << 16;
+
+// The fields of 2.0.
+constexpr extended::Bits kTwoFields{std::uint64_t{1} << 63, extended::kExponentBias + 1};
 
 template <bool kDivide>
 long double Step(long double value, long double base) {
@@ -67,9 +72,8 @@ long double FractionalPower(long double base, long double y) {
   return TwoToThe(Unknown(y) * ln * std::numbers::log2e_v<long double>);
 }
 
-}  // namespace
-
-long double Power(long double x, long double y) {
+// Kept out of line, so that a square found with integers pays nothing for what this needs.
+[[gnu::noinline]] long double WatchedPower(long double x, long double y) {
   long double base = x;
   const FaultWatch watch(base);
   // The exponent is read from its fields as it was passed, with integer operations only: the
@@ -96,6 +100,19 @@ long double Power(long double x, long double y) {
   }
   watch.Check(result);
   return result;
+}
+
+}  // namespace
+
+long double Power(long double x, long double y) {
+  const extended::Bits bits = extended::BitsOf(y);
+  // The square, the commonest whole power, is the product the x87 would give, found with no
+  // x87 instruction at all: nothing to watch, where watching costs more than the product.
+  if (bits.sign_exponent == kTwoFields.sign_exponent &&
+      bits.significand == kTwoFields.significand) {
+    if (const std::optional<long double> square = IntegerSquare(x)) return *square;
+  }
+  return WatchedPower(x, y);
 }
 
 }  // namespace triliza

@@ -80,6 +80,7 @@ TEST(FloatingPointFaults, EachFailingCallEndsWithItsKindAtACodeAddressOfTheProgr
       {"Power(0, -0.5)", [] { return Power(0, -0.5L); }, ErrorKind::EZeroDivide},
       {"Power(-8, 0.5)", [] { return Power(-8, 0.5L); }, ErrorKind::EInvalidOp},
       {"Power(10, 5000)", [] { return Power(10, 5000); }, ErrorKind::EOverflow},
+      {"Power(2^9000, 2)", [] { return Power(0x1p9000L, 2); }, ErrorKind::EOverflow},
       {"Power(10, 2147483647)", [] { return Power(10, 2147483647.0L); }, ErrorKind::EOverflow},
       {"Power(0.1, -2147483648)", [] { return Power(0.1L, -2147483648.0L); }, ErrorKind::EOverflow},
       {"Power(2^-16000, -2)", [] { return Power(0x1p-16000L, -2); }, ErrorKind::EOverflow},
@@ -168,6 +169,7 @@ TEST(FloatingPointFaults, EveryCallerEnvironmentComesBackBitForBit) {
       [] { return Power(-0.6L, 99'999); }, [] { return Power(2, 0.5L); },
       [] { return Tangent(1e10L); },       [] { return Tangent(1e30L); },
       [] { return NaturalLog(3); },        [] { return Power(10, 5000); },
+      [] { return Power(1.1L, 2); },       [] { return Power(0x1p9000L, 2); },
       [] { return NaturalLog(-1); },       [] { return Power(0, -1); },
   };
   // What each call gives or raises under the default environment.
