@@ -21,7 +21,8 @@ mkdir folder
 calls=("power 2 10" "power 2 -2" "power -2 3" "power 0 0" "power 2 0.5" "power 10 5000"
        "power 2 3000000000" "power 0 -1" "power -8 0.5" "power 2 -20000" "naturallog 1"
        "naturallog 10" "naturallog 0" "naturallog -1" "tangent 0" "tangent 1" "tangent -1"
-       "tangent 1e10" "tangent 9.22e18" "tangent 1e300" "power 1.0001 100000"
+       "tangent 1e10" "tangent 9.22e18" "tangent 1e300" "power 1.0001 100000" "power 1.1 2"
+       "power 123456.789 2" "power 1e3000 2"
        "fileexists writable.txt" "fileexists folder" "fileexists missing.txt")
 
 # normalise FILE_NAME: the program's path in the caption (the default title), and the report's
