@@ -3,6 +3,11 @@
 Linux build's headless display gives for the same keys.
 
 screen_cells.py SCREENSHOT.png HEADLESS_OUTPUT [ROW COLUMN of the caret's cell, skipped]
+                [--unlike HEADLESS_OUTPUT ROW COLUMN]
+
+With --unlike, the screenshot must also disagree with a second screen (the one before a key): the
+caret is a bar across its cell, so a window that lost the last key, its caret where that key's
+character belongs, agrees with both. Exits 2 when it agrees with both.
 
 Fonts differ between machines, so no pixel is compared with a drawing of our own. Instead the
 screenshot is cut into 80 by 25 cells (the cell size is the one that leaves equal room for both
@@ -43,14 +48,8 @@ def expected_rows(path):
     return [line.ljust(COLUMNS) for line in lines[start:start + ROWS]]
 
 
-def main(shot, headless, skip=None):
-    width, height, raw = pixels(shot)
-    size = cell_size(width, height)
-    if size is None:
-        print(f"{width}x{height} is no window of 80 by 25 cells with two scroll bars")
-        return 1
+def disagreements(width, raw, size, rows, skip):
     cw, ch = size
-    rows = expected_rows(headless)
 
     def cell(r, c):
         return b"".join(raw[((r * ch + y) * width + c * cw) * 3:((r * ch + y) * width + (c + 1) * cw) * 3]
@@ -76,14 +75,36 @@ def main(shot, headless, skip=None):
         for b in chars[i + 1:]:
             if looks[a] & looks[b] and frozenset((a, b)) not in HOMOGLYPHS:
                 faults.append(f"{a!r} and {b!r} look alike")
+    return faults
+
+
+def main(shot, screens):
+    width, height, raw = pixels(shot)
+    size = cell_size(width, height)
+    if size is None:
+        print(f"{width}x{height} is no window of 80 by 25 cells with two scroll bars")
+        return 1
+    faults = disagreements(width, raw, size, expected_rows(screens[0][0]), screens[0][1])
     if faults:
-        print(f"cells of {cw}x{ch} px disagree with the rows:")
+        print(f"cells of {size[0]}x{size[1]} px disagree with the rows:")
         print("\n".join(faults[:20]))
         return 1
-    print(f"all 2000 cells of {cw}x{ch} px agree with the rows")
+    if len(screens) > 1 and not disagreements(width, raw, size, expected_rows(screens[1][0]),
+                                              screens[1][1]):
+        print("the window agrees with the screens both before and after the key")
+        return 2
+    print(f"all 2000 cells of {size[0]}x{size[1]} px agree with the rows")
     return 0
 
 
+def screen(args):
+    return args[0], (int(args[1]), int(args[2])) if len(args) == 3 else None
+
+
 if __name__ == "__main__":
-    skip = (int(sys.argv[3]), int(sys.argv[4])) if len(sys.argv) == 5 else None
-    sys.exit(main(sys.argv[1], sys.argv[2], skip))
+    args = sys.argv[2:]
+    unlike = []
+    if "--unlike" in args:
+        at = args.index("--unlike")
+        args, unlike = args[:at], [screen(args[at + 1:])]
+    sys.exit(main(sys.argv[1], [screen(args)] + unlike))

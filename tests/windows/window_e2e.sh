@@ -68,12 +68,21 @@ until_true 20 focused || fail "the window never got the keyboard focus"
 
 # The screen the Linux build shows for the keys so far, cell by cell; the caret's cell aside.
 typed=
+take_shot() { import -window "$main_window" "$work/shot.png" 2>/dev/null; }
+# expect KEYS FILE: the screen after KEYS, then the caret's cell, as screen_cells.py takes them.
+expect() {
+  printf '%s' "$1" | "$linux" --display=headless >"$2" 2>/dev/null
+  echo "$2" $(sed -n 's/^cursor: //p' "$2")
+}
 screen_matches() {
-  printf '%s' "$typed" | "$linux" --display=headless >"$work/expected" 2>/dev/null
-  local cursor
-  cursor=$(sed -n 's/^cursor: //p' "$work/expected")
-  import -window "$main_window" "$work/shot.png" 2>/dev/null &&
-    python3 "$here/screen_cells.py" "$work/shot.png" "$work/expected" $cursor >"$work/cells"
+  take_shot && python3 "$here/screen_cells.py" "$work/shot.png" $(expect "$typed" "$work/expected") \
+    >"$work/cells"
+}
+# echoed BEFORE AFTER: a screenshot agrees with the screen after the key and not with the one
+# before; the caret's bar, where the key's character belongs, could agree with both.
+echoed() {
+  take_shot && python3 "$here/screen_cells.py" "$work/shot.png" $(expect "$2" "$work/expected") \
+    --unlike $(expect "$1" "$work/before") >"$work/cells"
 }
 # press KEYSYM TEXT: one key that types TEXT, then the window's echo of it. Wine on a virtual
 # display now and then loses a key typed while the program draws, so a key is pressed again,
@@ -83,15 +92,14 @@ press() {
   local try before=$typed
   for try in 1 2 3; do
     xdotool key "$1"
-    typed=$before$2
-    until_true 10 screen_matches && return 0
+    until_true 10 echoed "$before" "$before$2" && typed=$before$2 && return 0
     typed=$before
     screen_matches || break
     echo "no echo of '$2' yet, and the screen is as before it: pressing it again"
   done
-  typed=$before$2
-  until_true $STEP_SECONDS screen_matches ||
+  until_true $STEP_SECONDS echoed "$before" "$before$2" ||
     fail "after typing '$2' (pressed $try times): $(cat "$work/cells")"
+  typed=$before$2
 }
 # type_line TEXT: types a line and Enter, each key after the echo of the one before.
 type_line() {
