@@ -20,7 +20,7 @@ inline std::optional<long double> IntegerSquare(long double x) {
   if (exponent == 0 || exponent == extended::kMaxBiasedExponent || (m >> 63) == 0)
     return std::nullopt;
 
-  // m² in full, 128 bits from four products of 32-bit halves (the same code on i686).
+  // m² in full, 128 bits from three products of 32-bit halves (the same code on i686).
   const std::uint64_t high_half = m >> 32;
   const std::uint64_t low_half = m & 0xFFFFFFFFu;
   const std::uint64_t cross = high_half * low_half;

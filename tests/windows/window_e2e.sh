@@ -93,7 +93,6 @@ press() {
   for try in 1 2 3; do
     xdotool key "$1"
     until_true 10 echoed "$before" "$before$2" && typed=$before$2 && return 0
-    typed=$before
     screen_matches || break
     echo "no echo of '$2' yet, and the screen is as before it: pressing it again"
   done
