@@ -103,9 +103,12 @@ for locale in C el_GR.UTF-8 el_GR.ISO-8859-7; do
   [ $status -eq 0 ] || fail "headless round under $locale: exit $status"
   cmp -s "$work/round.out" "$here/round.expected" ||
     fail "headless round under $locale: $(diff "$here/round.expected" "$work/round.out")"
-  printf 'Ann\nBob\n1 x\n' | in_locale "$locale" "$program" | head -2 >"$work/report.out"
-  [ "$(tail -1 "$work/report.out" | cut -c1-40)" = "Exception EInOutError in module triliza " ] ||
-    fail "failure report under $locale: $(cat "$work/report.out")"
+  # Read whole: a reader that stopped after the report would make the rest a failed write.
+  printf 'Ann\nBob\n1 x\n' | in_locale "$locale" "$program" >"$work/report.out"
+  status=$?
+  [ $status -eq 1 ] && [ "$(sed -n 2p "$work/report.out" | cut -c1-40)" = \
+    "Exception EInOutError in module triliza " ] ||
+    fail "failure report under $locale: exit $status, $(head -2 "$work/report.out")"
 done
 
 # The manual page: found in its section by man, rendered without a warning.
