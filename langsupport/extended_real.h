@@ -26,11 +26,16 @@ inline constexpr int kExponentBias = 16383;
 inline constexpr int kMaxBiasedExponent = 0x7FFF;  // infinities and NaNs
 
 // The first ten bytes hold the value on every x86 ABI; the rest of the object is padding.
-inline Bits BitsOf(long double value) {
+inline Bits BitsOf(const long double& value) {
   Bits bits;
   std::memcpy(&bits.significand, &value, sizeof bits.significand);
-  std::memcpy(&bits.sign_exponent, reinterpret_cast<const char*>(&value) + sizeof bits.significand,
-              sizeof bits.sign_exponent);
+  // The sign and exponent are read as the two bytes they are. A value the x87 has just stored,
+  // an argument most often, can be read back straight from that store only within the bytes it
+  // wrote; the compiler would read four, into the padding, and that read waits until the store
+  // has reached the cache, longer than a whole square takes.
+  std::uint32_t sign_exponent;
+  asm("movzwl 8+%1, %0" : "=r"(sign_exponent) : "m"(value));
+  bits.sign_exponent = static_cast<std::uint16_t>(sign_exponent);
   return bits;
 }
 
