@@ -12,7 +12,8 @@ namespace triliza {
 
 // The square of a normal x whose square is normal too. Every other x (a zero, a denormal, an
 // infinity, a NaN, an encoding the x87 rejects) and every square that would overflow or
-// underflow is left to the x87: nullopt.
+// underflow is left to the x87: nullopt. x is read where the caller put it: a copy of it would
+// go through the x87 first.
 inline std::optional<long double> IntegerSquare(const long double& x) {
   const extended::Bits bits = extended::BitsOf(x);
   const int exponent = bits.biased_exponent();
