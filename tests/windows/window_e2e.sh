@@ -69,20 +69,22 @@ until_true 20 focused || fail "the window never got the keyboard focus"
 # The screen the Linux build shows for the keys so far, cell by cell; the caret's cell aside.
 typed=
 take_shot() { import -window "$main_window" "$work/shot.png" 2>/dev/null; }
-# expect KEYS FILE: the screen after KEYS, then the caret's cell, as screen_cells.py takes them.
+# expect KEYS FILE: writes the screen after KEYS to FILE and prints the caret's cell, as
+# screen_cells.py takes it after the file.
 expect() {
   printf '%s' "$1" | "$linux" --display=headless >"$2" 2>/dev/null
-  echo "$2" $(sed -n 's/^cursor: //p' "$2")
+  sed -n 's/^cursor: //p' "$2"
 }
 screen_matches() {
-  take_shot && python3 "$here/screen_cells.py" "$work/shot.png" $(expect "$typed" "$work/expected") \
-    >"$work/cells"
+  take_shot && python3 "$here/screen_cells.py" "$work/shot.png" \
+    "$work/expected" $(expect "$typed" "$work/expected") >"$work/cells"
 }
 # echoed BEFORE AFTER: a screenshot agrees with the screen after the key and not with the one
 # before; the caret's bar, where the key's character belongs, could agree with both.
 echoed() {
-  take_shot && python3 "$here/screen_cells.py" "$work/shot.png" $(expect "$2" "$work/expected") \
-    --unlike $(expect "$1" "$work/before") >"$work/cells"
+  take_shot && python3 "$here/screen_cells.py" "$work/shot.png" \
+    "$work/expected" $(expect "$2" "$work/expected") \
+    --unlike "$work/before" $(expect "$1" "$work/before") >"$work/cells"
 }
 # press KEYSYM TEXT: one key that types TEXT, then the window's echo of it. Wine on a virtual
 # display now and then loses a key typed while the program draws, so a key is pressed again,
