@@ -6,10 +6,10 @@
 
 #include "frame/program.h"
 #include "game/play_round.h"
-#include "platform/headless_program.h"
-#include "platform/key_source.h"
+#include "platform/headless/headless_program.h"
+#include "platform/headless/key_source.h"
 #include "platform/launch.h"
-#include "platform/text_sink.h"
+#include "platform/headless/text_sink.h"
 #include "text/messages.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <random>
 
 #include "bench/ratio_reporter.h"
-#include "langsupport/builtins.h"
+#include "builtins/builtins.h"
 
 namespace {
 

@@ -91,7 +91,7 @@ def main():
     args = parser.parse_args()
     build = pathlib.Path(args.build)
     if not args.no_build:
-        subprocess.run(["cmake", "--build", build, "--target", "triliza", "triliza_window",
+        subprocess.run(["cmake", "--build", build, "--target", "triliza", "triliza_desktop",
                         "bench_empty_window", "bench_window_probe"], check=True,
                        stdout=subprocess.DEVNULL)
     probe = str(build / "bench" / "bench_window_probe")

@@ -12,12 +12,12 @@
 #include <string_view>
 
 #include "frame/program.h"
-#include "langsupport/builtins.h"
+#include "builtins/builtins.h"
 #include "langsupport/print_line.h"
-#include "platform/headless_program.h"
-#include "platform/key_source.h"
+#include "platform/headless/headless_program.h"
+#include "platform/headless/key_source.h"
 #include "platform/launch.h"
-#include "platform/text_sink.h"
+#include "platform/headless/text_sink.h"
 #include "text/host_text.h"
 
 namespace {

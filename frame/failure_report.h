@@ -4,7 +4,7 @@
 #include <string>
 
 #include "frame/fatal_error.h"
-#include "platform/display.h"
+#include "frame/display.h"
 
 namespace triliza {
 

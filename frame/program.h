@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "frame/terminal.h"
-#include "platform/display.h"
+#include "frame/display.h"
 
 namespace triliza {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/display.h"
+#include "frame/display.h"
 
 namespace triliza {
 

@@ -11,7 +11,7 @@
 #include "frame/screen.h"
 #include "frame/view.h"
 #include "langsupport/short_string.h"
-#include "platform/display.h"
+#include "frame/display.h"
 
 namespace triliza {
 

@@ -1,7 +1,7 @@
 // Which part of the screen a smaller window shows, and how view keys and the cursor move it.
 #pragma once
 
-#include "platform/display.h"
+#include "frame/display.h"
 
 namespace triliza {
 

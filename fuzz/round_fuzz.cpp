@@ -16,8 +16,8 @@
 #include "fuzz/support/observing_display.h"
 #include "game/play_round.h"
 #include "game/texts.h"
-#include "platform/headless_display.h"
-#include "platform/key_source.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/key_source.h"
 #include "text/cp1253.h"
 
 using namespace triliza;

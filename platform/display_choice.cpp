@@ -18,7 +18,7 @@ bool Named(const char* variable) {
 
 DisplayKind ChooseDisplay(const DisplayFacts& facts) {
   if (facts.input_is_terminal && facts.output_is_terminal) return DisplayKind::Tty;
-  if (facts.desktop_named && !facts.input_is_stream) return DisplayKind::Window;
+  if (facts.desktop_named && !facts.input_is_stream) return DisplayKind::Desktop;
   return DisplayKind::Headless;
 }
 

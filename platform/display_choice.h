@@ -4,7 +4,7 @@
 
 namespace triliza {
 
-enum class DisplayKind { Tty, Window, Headless };
+enum class DisplayKind { Tty, Desktop, Headless };
 
 struct DisplayFacts {
   bool input_is_terminal = false;

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/desktop/desktop_loader.h"
 #include "platform/display_choice.h"
 #include "platform/launch.h"
 #include "platform/tty/tty_loader.h"
-#include "platform/window_loader.h"
 #include "text/messages.h"
 
 namespace triliza {
@@ -37,7 +37,7 @@ int RunTty(const ProgramBlock& block) {
 // program's own, and refused when the user asked for the window.
 int RunDesktopWindow(bool asked, const ProgramBlock& block, int (*run_headless)()) {
   std::string why;
-  const auto display = LoadWindowDisplay(why);
+  const auto display = LoadDesktopDisplay(why);
   if (display == nullptr) {
     std::fprintf(stderr, Translate("triliza: cannot show the window on the desktop: %s\n"),
                  why.c_str());
@@ -77,7 +77,7 @@ std::string_view DefaultDisplay() {
   switch (ChooseDisplay(ProbeDisplayFacts())) {
     case DisplayKind::Tty:
       return "tty";
-    case DisplayKind::Window:
+    case DisplayKind::Desktop:
       return "window";
     case DisplayKind::Headless:
       break;

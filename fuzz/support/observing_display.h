@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz/support/check.h"
-#include "platform/display.h"
+#include "frame/display.h"
 
 namespace triliza::fuzz {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/display.h"
+#include "frame/display.h"
 
 namespace triliza::fuzz {
 

@@ -8,7 +8,7 @@
 #include <deque>
 
 #include "fuzz/support/byte_stream.h"
-#include "platform/display.h"
+#include "frame/display.h"
 
 namespace triliza::fuzz {
 

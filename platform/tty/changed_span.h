@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/display.h"
+#include "frame/display.h"
 
 namespace triliza {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "frame/display.h"
 #include "platform/tty/char_decoder.h"
 
 namespace triliza {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "frame/display.h"
 #include "platform/tty/key_decoder.h"
 #include "platform/tty/library_output.h"
 #include "platform/tty/terminal_strings.h"

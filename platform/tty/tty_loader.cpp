@@ -4,8 +4,8 @@
 
 #include <array>
 
+#include "platform/module_opener.h"
 #include "platform/tty/tty_module.h"
-#include "platform/window_loader.h"
 
 namespace triliza {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/display.h"
+#include "frame/display.h"
 
 namespace triliza {
 

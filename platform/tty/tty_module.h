@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/display.h"
+#include "frame/display.h"
 
 // Takes the character type from the environment, looks at the terminal on these descriptors and
 // returns a new text-terminal display; or nullptr, with the reason the terminal cannot show the

@@ -5,8 +5,8 @@
 // box's loop or a live resize, needs nothing from the terminal, and no exception ever crosses the
 // window procedure.
 //
-// The work is split by job: display_window.cpp (the window, its size and scroll bars),
-// display_drawing.cpp (painting and the caret), display_events.cpp (the window procedure and
+// The work is split by job: win32_window.cpp (the window, its size and scroll bars),
+// win32_drawing.cpp (painting and the caret), win32_events.cpp (the window procedure and
 // the message loop).
 #pragma once
 
@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/display.h"
+#include "frame/display.h"
 #include "platform/win32/cell_font.h"
 
 namespace triliza {
@@ -47,7 +47,7 @@ class Win32Display final : public Display {
   // The case of the window procedure for one message; false for the default handling.
   bool Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
 
-  // display_events.cpp: what each message queues.
+  // win32_events.cpp: what each message queues.
   void Queue(const WindowEvent& event);
   void OnChar(WPARAM character);
   void OnKeyDown(WPARAM key);
@@ -56,14 +56,14 @@ class Win32Display final : public Display {
   void OnFocus(bool focused);
   void OnDestroy();
 
-  // display_window.cpp
+  // win32_window.cpp
   static void RegisterWindowClass();
   // The outer size of a window whose client area shows the whole screen and both scroll bars.
   SIZE FullWindowSize() const;
   void OnGetMinMaxInfo(MINMAXINFO& limits) const;
   void UpdateScrollBars();
 
-  // display_drawing.cpp
+  // win32_drawing.cpp
   // The origin the window shows: the terminal's, held so that the view fits the window as it is
   // now, before the terminal has seen a resize.
   CellPos ShownOrigin() const;

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "langsupport/builtins.h"
+#include "builtins/builtins.h"
 
 namespace triliza {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "frame/io_result.h"
-#include "langsupport/builtins.h"
+#include "builtins/builtins.h"
 #include "text/win1253_literal.h"
 
 namespace triliza {

@@ -1,4 +1,4 @@
-#include "langsupport/builtins/integer_square.h"
+#include "builtins/integer_square.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "langsupport/builtins.h"
+#include "builtins/builtins.h"
 
 namespace triliza {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frame/fatal_error.h"
-#include "langsupport/builtins.h"
+#include "builtins/builtins.h"
 
 namespace triliza {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "frame/display.h"
 
 namespace triliza::testing {
 

@@ -32,7 +32,7 @@ cmake -S "$TRILIZA_ROOT" -B "$tree" -G Ninja -DTRILIZA_WERROR=ON -DTRILIZA_TESTS
 # Nothing but these is installed, in the GNU places under the prefix, and DESTDIR moves them all.
 expected_files="bin/triliza
 lib/triliza/triliza-tty.so
-lib/triliza/triliza-window.so
+lib/triliza/triliza-desktop.so
 share/applications/triliza.desktop
 share/doc/triliza/CHANGELOG.md
 share/doc/triliza/README.md

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/headless_program.h"
+#include "platform/headless/headless_program.h"
 
 namespace triliza::testing {
 

@@ -1,0 +1,154 @@
+#include "platform/desktop/desktop_display.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace triliza {
+
+namespace {
+
+constexpr int kSmallestPoints = 6;
+constexpr int kLargestPoints = 48;
+
+}  // namespace
+
+DesktopDisplay::~DesktopDisplay() {
+  if (Usable()) Destroy();
+  ForgetLayouts();
+  if (font_ != nullptr) pango_font_description_free(font_);
+}
+
+void DesktopDisplay::Create(std::string_view caption) {
+  for (auto& row : rows_)
+    row.fill(' ');
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window_), CellText(caption).c_str());
+  area_ = gtk_drawing_area_new();
+  gtk_widget_set_hexpand(area_, TRUE);
+  gtk_widget_set_vexpand(area_, TRUE);
+  columns_ = gtk_adjustment_new(0, 0, kScreenColumns, 1, kScreenColumns, kScreenColumns);
+  rows_adjustment_ = gtk_adjustment_new(0, 0, kScreenRows, 1, kScreenRows, kScreenRows);
+  vertical_bar_ = gtk_scrollbar_new(GTK_ORIENTATION_VERTICAL, rows_adjustment_);
+  horizontal_bar_ = gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, columns_);
+  grid_ = gtk_grid_new();
+  gtk_grid_attach(GTK_GRID(grid_), area_, 0, 0, 1, 1);
+  gtk_grid_attach(GTK_GRID(grid_), vertical_bar_, 1, 0, 1, 1);
+  gtk_grid_attach(GTK_GRID(grid_), horizontal_bar_, 0, 1, 1, 1);
+  gtk_container_add(GTK_CONTAINER(window_), grid_);
+  gtk_widget_show_all(grid_);  // hidden widgets measure 0: the scroll bars set the size hints
+  input_method_ = gtk_im_multicontext_new();
+
+  font_ = NewCellFont(0);
+  desktop_points_ = pango_font_description_get_size(font_) / PANGO_SCALE;
+  font_points_ = desktop_points_;
+  ApplyFont();
+  const auto [width, height] = WindowSizeFor({});
+  gtk_window_set_default_size(GTK_WINDOW(window_), width, height);
+  ConnectEvents();
+  gtk_widget_show(window_);
+  gtk_im_context_set_client_window(input_method_, gtk_widget_get_window(window_));
+}
+
+void DesktopDisplay::SetCaption(std::string_view caption) {
+  if (!Usable()) return;
+  gtk_window_set_title(GTK_WINDOW(window_), CellText(caption).c_str());
+}
+
+void DesktopDisplay::Destroy() {
+  if (!Usable()) return;
+  if (icon_source_ != 0) g_source_remove(icon_source_);
+  icon_source_ = 0;
+  gtk_im_context_set_client_window(input_method_, nullptr);
+  g_object_unref(input_method_);
+  input_method_ = nullptr;
+  gtk_widget_destroy(window_);
+  window_ = area_ = grid_ = vertical_bar_ = horizontal_bar_ = nullptr;
+  columns_ = rows_adjustment_ = nullptr;
+  // The window leaves the screen now, not when the process ends.
+  gdk_display_flush(gdk_display_get_default());
+}
+
+// Measures the cells in the current font; the window's size limits follow them.
+void DesktopDisplay::ApplyFont() {
+  cell_ = MeasureCells(gtk_widget_get_pango_context(area_), font_);
+  ForgetLayouts();
+  gtk_widget_set_size_request(area_, cell_.width, cell_.height);
+  SetSizeHints();
+  gtk_widget_queue_draw(area_);
+}
+
+// Keeps the cells the window shows, each now larger or smaller.
+void DesktopDisplay::ChangeFontSize(int points) {
+  points = std::clamp(points, kSmallestPoints, kLargestPoints);
+  if (points == font_points_) return;
+  font_points_ = points;
+  pango_font_description_free(font_);
+  font_ = NewCellFont(font_points_);
+  const ViewSize shown = visible_;
+  ApplyFont();
+  const auto [width, height] = WindowSizeFor(shown);
+  gtk_window_resize(GTK_WINDOW(window_), width, height);
+}
+
+// The window grows and shrinks by whole cells and never beyond the whole screen.
+void DesktopDisplay::SetSizeHints() {
+  const auto [bar_width, bar_height] = WindowSizeFor({0, 0});
+  GdkGeometry hints{};
+  hints.base_width = bar_width;
+  hints.base_height = bar_height;
+  hints.width_inc = cell_.width;
+  hints.height_inc = cell_.height;
+  hints.min_width = bar_width + cell_.width;
+  hints.min_height = bar_height + cell_.height;
+  std::tie(hints.max_width, hints.max_height) = WindowSizeFor({});
+  gtk_window_set_geometry_hints(
+      GTK_WINDOW(window_), nullptr, &hints,
+      static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE | GDK_HINT_BASE_SIZE |
+                                  GDK_HINT_RESIZE_INC));
+}
+
+std::pair<int, int> DesktopDisplay::WindowSizeFor(ViewSize cells) const {
+  int bar_width = 0;
+  int bar_height = 0;
+  gtk_widget_get_preferred_width(vertical_bar_, nullptr, &bar_width);
+  gtk_widget_get_preferred_height(horizontal_bar_, nullptr, &bar_height);
+  return {bar_width + cells.columns * cell_.width, bar_height + cells.rows * cell_.height};
+}
+
+// A resize is shown at once: until the terminal has seen it, the view is held inside the screen
+// here.
+CellPos DesktopDisplay::ShownOrigin() const {
+  return {std::clamp(origin_.row, 0, kScreenRows - visible_.rows),
+          std::clamp(origin_.column, 0, kScreenColumns - visible_.columns)};
+}
+
+void DesktopDisplay::UpdateScrollBars() {
+  const CellPos origin = ShownOrigin();
+  setting_bars_ = true;
+  gtk_adjustment_configure(columns_, origin.column, 0, kScreenColumns, 1, visible_.columns,
+                           visible_.columns);
+  gtk_adjustment_configure(rows_adjustment_, origin.row, 0, kScreenRows, 1, visible_.rows,
+                           visible_.rows);
+  setting_bars_ = false;
+}
+
+void DesktopDisplay::OnAllocate(GtkWidget*, GdkRectangle* allocation, gpointer self) {
+  auto& display = *static_cast<DesktopDisplay*>(self);
+  const ViewSize now{std::clamp(allocation->width / display.cell_.width, 1, kScreenColumns),
+                     std::clamp(allocation->height / display.cell_.height, 1, kScreenRows)};
+  if (now == display.visible_) return;
+  display.visible_ = now;
+  display.UpdateScrollBars();
+  display.Queue({WindowEvent::Type::Resize});
+}
+
+void DesktopDisplay::OnScrollBar(GtkAdjustment*, gpointer self) {
+  auto& display = *static_cast<DesktopDisplay*>(self);
+  if (display.setting_bars_) return;
+  WindowEvent event{WindowEvent::Type::ViewTo};
+  event.view_origin = {static_cast<int>(gtk_adjustment_get_value(display.rows_adjustment_) + 0.5),
+                       static_cast<int>(gtk_adjustment_get_value(display.columns_) + 0.5)};
+  display.Queue(event);
+}
+
+}  // namespace triliza
