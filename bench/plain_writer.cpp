@@ -59,9 +59,9 @@ class PlainDisplay final : public Display {
   void Create(std::string_view caption) override {
     out_ += Plain("clear");
     at_ = {0, 0};
-    SetCaption(caption);
+    SetCaption(caption, true);
   }
-  void SetCaption(std::string_view caption) override {
+  void SetCaption(std::string_view caption, bool) override {
     const auto bar = LayoutTitleBar(FromCp1253(caption), kScreenColumns, {});
     MoveTo({0, 0});
     out_ += Plain("rev") + Utf8(bar.cells) + Plain("sgr0");

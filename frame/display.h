@@ -1,7 +1,18 @@
-// What the terminal needs of a window: cells and captions go out, window events come in. Every
-// rule of the terminal lives above this line; a display only carries.
+// The seam between the program's terminal and a display: cells and captions go out, window
+// events come in. Every rule of the terminal lives above this line, in frame/; a display in
+// platform/ only carries. What a display must keep besides its calls:
+// - A display that cannot show a window where it runs is refused before it is made: its opener
+//   returns none, with the reason. Once made, nothing it does fails towards the terminal: a window
+//   that cannot be had after all, or that is lost (its device or server gone), is reported as a
+//   Close at the next event, as if the user had closed it.
+// - NextEvent(false) never blocks.
+// - Everything runs on the terminal's one thread, and no C++ exception crosses a toolkit's
+//   callback: a callback only records what happened, for NextEvent to hand on.
+// - Keys come with their modifier (`control`) as the user pressed them; what Ctrl does to a view
+//   key is the view's to say.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -27,8 +38,18 @@ struct ViewSize {
   friend bool operator==(const ViewSize&, const ViewSize&) = default;
 };
 
-// Moves of the view over the screen, from view keys and scroll bars; none of them reaches the
-// program. PageLeft and PageRight are a scroll bar's page moves, by the window's width.
+// The first cell a view of `size` shows, `origin` held so that the view stays on the screen.
+constexpr CellPos ClampOrigin(CellPos origin, ViewSize size) {
+  return {std::clamp(origin.row, 0, kScreenRows - size.rows),
+          std::clamp(origin.column, 0, kScreenColumns - size.columns)};
+}
+
+// The caret of a window display: one cell wide and this many pixels high, on the baseline.
+inline constexpr int kCaretHeightPixels = 2;
+
+// Moves of the view over the screen, from view keys, scroll bars and the mouse wheel; none of them
+// reaches the program. PageLeft and PageRight are a scroll bar's page moves, by the window's
+// width; each wheel step is one notch of the wheel, or with Shift one notch sideways.
 enum class ViewKey {
   Left,
   Right,
@@ -36,14 +57,14 @@ enum class ViewKey {
   Down,
   PageUp,
   PageDown,
-  CtrlLeft,
-  CtrlRight,
   Home,
   End,
-  CtrlHome,
-  CtrlEnd,
   PageLeft,
-  PageRight
+  PageRight,
+  WheelUp,
+  WheelDown,
+  WheelLeft,
+  WheelRight
 };
 
 struct WindowEvent {
@@ -62,6 +83,7 @@ struct WindowEvent {
   Type type = Type::Char;
   std::uint8_t character = 0;
   ViewKey view_key = ViewKey::Left;
+  bool control = false;  // Ctrl was held with the view key
   CellPos view_origin = {};
   bool focused = false;
 };
@@ -72,8 +94,9 @@ class Display {
 
   // The window appears under `caption` (Windows-1253). Called once, before any drawing.
   virtual void Create(std::string_view caption) = 0;
-  // Changes the caption of the window that exists.
-  virtual void SetCaption(std::string_view caption) = 0;
+  // Changes the caption of the window that exists; `active` is false once the program has
+  // stopped and the window only waits to be closed.
+  virtual void SetCaption(std::string_view caption, bool active) = 0;
   // One row of the screen whose cells changed since it was last sent.
   virtual void DrawRow(int row, const ScreenRow& cells) = 0;
   // Ends a batch of drawing: the window now shows the view from `view_origin`, and `cursor` is the

@@ -160,7 +160,7 @@ void Terminal::EndOfProgram() {
   if (state_ != WindowState::Active) return;
   state_ = WindowState::Inactive;
   break_checking_ = false;
-  display_.SetCaption("(Inactive " + Title() + ")");
+  display_.SetCaption("(Inactive " + Title() + ")", false);
   while (state_ == WindowState::Inactive) {
     if (auto event = display_.NextEvent(true)) HandleEvent(*event);
   }
@@ -221,7 +221,7 @@ void Terminal::HandleEvent(const WindowEvent& event) {
       if (break_checking_) throw ProgramStop{kExitBreak};
       return;
     case WindowEvent::Type::ViewKey:
-      view_.Apply(event.view_key);
+      view_.Apply(event.view_key, event.control);
       Draw();
       return;
     case WindowEvent::Type::ViewTo:

@@ -4,6 +4,13 @@
 
 namespace triliza {
 
+namespace {
+
+// Rows, or with Shift columns, that one notch of the mouse wheel moves the view.
+constexpr int kWheelStep = 3;
+
+}  // namespace
+
 void View::Resize(ViewSize size) {
   size_.columns = std::clamp(size.columns, 1, kScreenColumns);
   size_.rows = std::clamp(size.rows, 1, kScreenRows);
@@ -20,7 +27,7 @@ void View::Follow(CellPos cell) {
   MoveTo(row, column);
 }
 
-void View::Apply(ViewKey key) {
+void View::Apply(ViewKey key, bool control) {
   const int half_width = std::max(1, size_.columns / 2);
   const int last_column = kScreenColumns - size_.columns;
   const int last_row = kScreenRows - size_.rows;
@@ -28,10 +35,10 @@ void View::Apply(ViewKey key) {
   const int column = origin_.column;
   switch (key) {
     case ViewKey::Left:
-      MoveTo(row, column - 1);
+      MoveTo(row, column - (control ? half_width : 1));
       break;
     case ViewKey::Right:
-      MoveTo(row, column + 1);
+      MoveTo(row, column + (control ? half_width : 1));
       break;
     case ViewKey::Up:
       MoveTo(row - 1, column);
@@ -45,23 +52,19 @@ void View::Apply(ViewKey key) {
     case ViewKey::PageDown:
       MoveTo(row + size_.rows, column);
       break;
-    case ViewKey::CtrlLeft:
-      MoveTo(row, column - half_width);
-      break;
-    case ViewKey::CtrlRight:
-      MoveTo(row, column + half_width);
-      break;
     case ViewKey::Home:
-      MoveTo(row, 0);
+      if (control) {
+        MoveTo(0, column);
+      } else {
+        MoveTo(row, 0);
+      }
       break;
     case ViewKey::End:
-      MoveTo(row, last_column);
-      break;
-    case ViewKey::CtrlHome:
-      MoveTo(0, column);
-      break;
-    case ViewKey::CtrlEnd:
-      MoveTo(last_row, column);
+      if (control) {
+        MoveTo(last_row, column);
+      } else {
+        MoveTo(row, last_column);
+      }
       break;
     case ViewKey::PageLeft:
       MoveTo(row, column - size_.columns);
@@ -69,12 +72,23 @@ void View::Apply(ViewKey key) {
     case ViewKey::PageRight:
       MoveTo(row, column + size_.columns);
       break;
+    case ViewKey::WheelUp:
+      MoveTo(row - kWheelStep, column);
+      break;
+    case ViewKey::WheelDown:
+      MoveTo(row + kWheelStep, column);
+      break;
+    case ViewKey::WheelLeft:
+      MoveTo(row, column - kWheelStep);
+      break;
+    case ViewKey::WheelRight:
+      MoveTo(row, column + kWheelStep);
+      break;
   }
 }
 
 void View::MoveTo(int row, int column) {
-  origin_.row = std::clamp(row, 0, kScreenRows - size_.rows);
-  origin_.column = std::clamp(column, 0, kScreenColumns - size_.columns);
+  origin_ = ClampOrigin({row, column}, size_);
 }
 
 }  // namespace triliza

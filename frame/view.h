@@ -17,7 +17,9 @@ class View {
   void Track(CellPos cell) {
     if (size_ != ViewSize{}) Follow(cell);
   }
-  void Apply(ViewKey key);
+  // With `control`, Left and Right move by half the width, Home and End go to the first and the
+  // last row; Ctrl changes no other key.
+  void Apply(ViewKey key, bool control);
   // Moves to the origin asked for, held inside the screen.
   void MoveTo(CellPos origin) { MoveTo(origin.row, origin.column); }
   void Home() { origin_ = {}; }

@@ -55,7 +55,9 @@ class RoundWatcher final : public Display {
   explicit RoundWatcher(ObservingDisplay& inner) : inner_(inner) {}
 
   void Create(std::string_view caption) override { inner_.Create(caption); }
-  void SetCaption(std::string_view caption) override { inner_.SetCaption(caption); }
+  void SetCaption(std::string_view caption, bool active) override {
+    inner_.SetCaption(caption, active);
+  }
   void DrawRow(int row, const ScreenRow& cells) override { inner_.DrawRow(row, cells); }
   void FinishDraw(CellPos cursor, CellPos view_origin) override {
     inner_.FinishDraw(cursor, view_origin);

@@ -25,9 +25,10 @@ class ObservingDisplay final : public Display {
     created_ = true;
     inner_.Create(caption);
   }
-  void SetCaption(std::string_view caption) override {
+  void SetCaption(std::string_view caption, bool active) override {
     RequireWindow();
-    inner_.SetCaption(caption);
+    Require(!active, "the caption changes only when the window becomes inactive");
+    inner_.SetCaption(caption, active);
   }
   void DrawRow(int row, const ScreenRow& cells) override {
     RequireWindow();

@@ -17,7 +17,7 @@ class ScriptedEvents final : public Display {
   ScriptedEvents(ByteStream& input, bool view_events) : input_(input), view_events_(view_events) {}
 
   void Create(std::string_view) override {}
-  void SetCaption(std::string_view) override {}
+  void SetCaption(std::string_view, bool) override {}
   void DrawRow(int, const ScreenRow&) override {}
   void FinishDraw(CellPos, CellPos) override {}
   void ShowCaret(bool) override {}
@@ -40,19 +40,21 @@ class ScriptedEvents final : public Display {
 
  private:
   static constexpr std::uint8_t kEscape = 0xFF;
-  static constexpr int kViewKeys = 12;
-  static constexpr int kRepaint = kViewKeys;
-  static constexpr int kResize = kViewKeys + 1;
-  static constexpr int kBreak = kViewKeys + 2;
-  static constexpr int kClose = kViewKeys + 3;
+  // Every view key, then every view key with Ctrl.
+  static constexpr int kViewKeys = static_cast<int>(ViewKey::WheelRight) + 1;
+  static constexpr int kRepaint = 2 * kViewKeys;
+  static constexpr int kResize = kRepaint + 1;
+  static constexpr int kBreak = kRepaint + 2;
+  static constexpr int kClose = kRepaint + 3;
 
   std::optional<WindowEvent> ViewEvent() {
     if (!view_events_ || input_.Peek() != kEscape || !input_.Peek(1)) return std::nullopt;
     const int which = *input_.Peek(1);
     if (which > kClose) return std::nullopt;
     input_.Take(2);
-    if (which < kViewKeys) {
-      return WindowEvent{WindowEvent::Type::ViewKey, 0, static_cast<ViewKey>(which)};
+    if (which < kRepaint) {
+      return WindowEvent{WindowEvent::Type::ViewKey, 0, static_cast<ViewKey>(which % kViewKeys),
+                         which >= kViewKeys};
     }
     if (which == kRepaint) return WindowEvent{WindowEvent::Type::Repaint};
     if (which == kBreak || which == kClose) {

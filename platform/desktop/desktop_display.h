@@ -26,7 +26,7 @@ class DesktopDisplay final : public Display {
   DesktopDisplay& operator=(const DesktopDisplay&) = delete;
 
   void Create(std::string_view caption) override;
-  void SetCaption(std::string_view caption) override;
+  void SetCaption(std::string_view caption, bool active) override;
   void DrawRow(int row, const ScreenRow& cells) override;
   void FinishDraw(CellPos cursor, CellPos view_origin) override;
   void ShowCaret(bool visible) override;
@@ -78,8 +78,8 @@ class DesktopDisplay final : public Display {
   GtkWidget* grid_ = nullptr;
   GtkWidget* vertical_bar_ = nullptr;
   GtkWidget* horizontal_bar_ = nullptr;
-  GtkAdjustment* columns_ = nullptr;
-  GtkAdjustment* rows_adjustment_ = nullptr;
+  GtkAdjustment* column_adjustment_ = nullptr;
+  GtkAdjustment* row_adjustment_ = nullptr;
   GtkIMContext* input_method_ = nullptr;
   bool setting_bars_ = false;  // the display moves the thumbs itself: not the user's doing
 

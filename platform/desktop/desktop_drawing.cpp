@@ -6,8 +6,6 @@ namespace triliza {
 
 namespace {
 
-constexpr int kCaretHeight = 2;
-
 // The theme's colour of that name, or `fallback` when the theme has none.
 GdkRGBA ThemeColour(GtkStyleContext* style, const char* name, GdkRGBA fallback) {
   GdkRGBA colour;
@@ -106,9 +104,9 @@ void DesktopDisplay::DrawCells(cairo_t* cairo) {
   }
   if (caret_) {
     // One cell wide, on the text baseline.
-    const int top = std::min(cell_.baseline, cell_.height - kCaretHeight);
+    const int top = std::min(cell_.baseline, cell_.height - kCaretHeightPixels);
     cairo_rectangle(cairo, (cursor_.column - origin.column) * cell_.width,
-                    (cursor_.row - origin.row) * cell_.height + top, cell_.width, kCaretHeight);
+                    (cursor_.row - origin.row) * cell_.height + top, cell_.width, kCaretHeightPixels);
     cairo_fill(cairo);
   }
 }

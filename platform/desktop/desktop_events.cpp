@@ -8,8 +8,6 @@ namespace {
 
 bool server_gone = false;
 
-constexpr int kRowsPerWheelStep = 3;
-
 }  // namespace
 
 void DesktopDisplay::MarkServerGone() {
@@ -34,8 +32,8 @@ void DesktopDisplay::ConnectEvents() {
   g_signal_connect(area_, "draw", G_CALLBACK(OnDraw), this);
   g_signal_connect(area_, "size-allocate", G_CALLBACK(OnAllocate), this);
   g_signal_connect(area_, "scroll-event", G_CALLBACK(OnWheel), this);
-  g_signal_connect(columns_, "value-changed", G_CALLBACK(OnScrollBar), this);
-  g_signal_connect(rows_adjustment_, "value-changed", G_CALLBACK(OnScrollBar), this);
+  g_signal_connect(column_adjustment_, "value-changed", G_CALLBACK(OnScrollBar), this);
+  g_signal_connect(row_adjustment_, "value-changed", G_CALLBACK(OnScrollBar), this);
   g_signal_connect(input_method_, "commit", G_CALLBACK(OnCommit), this);
 }
 
@@ -118,29 +116,28 @@ gboolean DesktopDisplay::OnFocus(GtkWidget*, GdkEventFocus* focus, gpointer self
   return FALSE;
 }
 
-// The wheel moves the view by three rows, or with Shift by three columns.
+// A notch of the wheel, or with Shift a notch sideways.
 gboolean DesktopDisplay::OnWheel(GtkWidget*, GdkEventScroll* scroll, gpointer self) {
   auto& display = *static_cast<DesktopDisplay*>(self);
   const bool sideways = (scroll->state & GDK_SHIFT_MASK) != 0;
   ViewKey key;
   switch (scroll->direction) {
     case GDK_SCROLL_UP:
-      key = sideways ? ViewKey::Left : ViewKey::Up;
+      key = sideways ? ViewKey::WheelLeft : ViewKey::WheelUp;
       break;
     case GDK_SCROLL_DOWN:
-      key = sideways ? ViewKey::Right : ViewKey::Down;
+      key = sideways ? ViewKey::WheelRight : ViewKey::WheelDown;
       break;
     case GDK_SCROLL_LEFT:
-      key = ViewKey::Left;
+      key = ViewKey::WheelLeft;
       break;
     case GDK_SCROLL_RIGHT:
-      key = ViewKey::Right;
+      key = ViewKey::WheelRight;
       break;
     default:
       return FALSE;
   }
-  for (int step = 0; step < kRowsPerWheelStep; ++step)
-    display.Queue({WindowEvent::Type::ViewKey, 0, key});
+  display.Queue({WindowEvent::Type::ViewKey, 0, key});
   return TRUE;
 }
 

@@ -14,18 +14,18 @@ KeyAction Char(std::uint8_t character) {
   return {KeyAction::Type::Event, {WindowEvent::Type::Char, character}};
 }
 
-KeyAction View(ViewKey key) {
-  return {KeyAction::Type::Event, {WindowEvent::Type::ViewKey, 0, key}};
+KeyAction ViewKeyPress(ViewKey key, bool control) {
+  return {KeyAction::Type::Event, {WindowEvent::Type::ViewKey, 0, key, control}};
 }
 
-std::optional<ViewKey> ViewKeyOf(guint keyval, bool control) {
+std::optional<ViewKey> ViewKeyOf(guint keyval) {
   switch (keyval) {
     case GDK_KEY_Left:
     case GDK_KEY_KP_Left:
-      return control ? ViewKey::CtrlLeft : ViewKey::Left;
+      return ViewKey::Left;
     case GDK_KEY_Right:
     case GDK_KEY_KP_Right:
-      return control ? ViewKey::CtrlRight : ViewKey::Right;
+      return ViewKey::Right;
     case GDK_KEY_Up:
     case GDK_KEY_KP_Up:
       return ViewKey::Up;
@@ -40,10 +40,10 @@ std::optional<ViewKey> ViewKeyOf(guint keyval, bool control) {
       return ViewKey::PageDown;
     case GDK_KEY_Home:
     case GDK_KEY_KP_Home:
-      return control ? ViewKey::CtrlHome : ViewKey::Home;
+      return ViewKey::Home;
     case GDK_KEY_End:
     case GDK_KEY_KP_End:
-      return control ? ViewKey::CtrlEnd : ViewKey::End;
+      return ViewKey::End;
     default:
       return std::nullopt;
   }
@@ -58,7 +58,7 @@ KeyAction MapKey(guint keyval, guint latin_keyval, GdkModifierType state) {
     return {KeyAction::Type::Event, {WindowEvent::Type::Break}};
   }
   if (alt && keyval == GDK_KEY_F4) return {KeyAction::Type::Event, {WindowEvent::Type::Close}};
-  if (const auto view_key = ViewKeyOf(keyval, control)) return View(*view_key);
+  if (const auto view_key = ViewKeyOf(keyval)) return ViewKeyPress(*view_key, control);
   switch (keyval) {
     case GDK_KEY_Return:
     case GDK_KEY_KP_Enter:

@@ -26,10 +26,10 @@ void DesktopDisplay::Create(std::string_view caption) {
   area_ = gtk_drawing_area_new();
   gtk_widget_set_hexpand(area_, TRUE);
   gtk_widget_set_vexpand(area_, TRUE);
-  columns_ = gtk_adjustment_new(0, 0, kScreenColumns, 1, kScreenColumns, kScreenColumns);
-  rows_adjustment_ = gtk_adjustment_new(0, 0, kScreenRows, 1, kScreenRows, kScreenRows);
-  vertical_bar_ = gtk_scrollbar_new(GTK_ORIENTATION_VERTICAL, rows_adjustment_);
-  horizontal_bar_ = gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, columns_);
+  column_adjustment_ = gtk_adjustment_new(0, 0, kScreenColumns, 1, kScreenColumns, kScreenColumns);
+  row_adjustment_ = gtk_adjustment_new(0, 0, kScreenRows, 1, kScreenRows, kScreenRows);
+  vertical_bar_ = gtk_scrollbar_new(GTK_ORIENTATION_VERTICAL, row_adjustment_);
+  horizontal_bar_ = gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, column_adjustment_);
   grid_ = gtk_grid_new();
   gtk_grid_attach(GTK_GRID(grid_), area_, 0, 0, 1, 1);
   gtk_grid_attach(GTK_GRID(grid_), vertical_bar_, 1, 0, 1, 1);
@@ -49,7 +49,7 @@ void DesktopDisplay::Create(std::string_view caption) {
   gtk_im_context_set_client_window(input_method_, gtk_widget_get_window(window_));
 }
 
-void DesktopDisplay::SetCaption(std::string_view caption) {
+void DesktopDisplay::SetCaption(std::string_view caption, bool) {
   if (!Usable()) return;
   gtk_window_set_title(GTK_WINDOW(window_), CellText(caption).c_str());
 }
@@ -63,7 +63,7 @@ void DesktopDisplay::Destroy() {
   input_method_ = nullptr;
   gtk_widget_destroy(window_);
   window_ = area_ = grid_ = vertical_bar_ = horizontal_bar_ = nullptr;
-  columns_ = rows_adjustment_ = nullptr;
+  column_adjustment_ = row_adjustment_ = nullptr;
   // The window leaves the screen now, not when the process ends.
   gdk_display_flush(gdk_display_get_default());
 }
@@ -118,16 +118,15 @@ std::pair<int, int> DesktopDisplay::WindowSizeFor(ViewSize cells) const {
 // A resize is shown at once: until the terminal has seen it, the view is held inside the screen
 // here.
 CellPos DesktopDisplay::ShownOrigin() const {
-  return {std::clamp(origin_.row, 0, kScreenRows - visible_.rows),
-          std::clamp(origin_.column, 0, kScreenColumns - visible_.columns)};
+  return ClampOrigin(origin_, visible_);
 }
 
 void DesktopDisplay::UpdateScrollBars() {
   const CellPos origin = ShownOrigin();
   setting_bars_ = true;
-  gtk_adjustment_configure(columns_, origin.column, 0, kScreenColumns, 1, visible_.columns,
+  gtk_adjustment_configure(column_adjustment_, origin.column, 0, kScreenColumns, 1, visible_.columns,
                            visible_.columns);
-  gtk_adjustment_configure(rows_adjustment_, origin.row, 0, kScreenRows, 1, visible_.rows,
+  gtk_adjustment_configure(row_adjustment_, origin.row, 0, kScreenRows, 1, visible_.rows,
                            visible_.rows);
   setting_bars_ = false;
 }
@@ -146,8 +145,8 @@ void DesktopDisplay::OnScrollBar(GtkAdjustment*, gpointer self) {
   auto& display = *static_cast<DesktopDisplay*>(self);
   if (display.setting_bars_) return;
   WindowEvent event{WindowEvent::Type::ViewTo};
-  event.view_origin = {static_cast<int>(gtk_adjustment_get_value(display.rows_adjustment_) + 0.5),
-                       static_cast<int>(gtk_adjustment_get_value(display.columns_) + 0.5)};
+  event.view_origin = {static_cast<int>(gtk_adjustment_get_value(display.row_adjustment_) + 0.5),
+                       static_cast<int>(gtk_adjustment_get_value(display.column_adjustment_) + 0.5)};
   display.Queue(event);
 }
 

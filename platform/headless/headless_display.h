@@ -18,7 +18,7 @@ class HeadlessDisplay final : public Display {
   HeadlessDisplay(KeySource& keys, TextSink& out) : keys_(keys), out_(out) {}
 
   void Create(std::string_view caption) override;
-  void SetCaption(std::string_view caption) override { caption_ = caption; }
+  void SetCaption(std::string_view caption, bool) override { caption_ = caption; }
   void DrawRow(int row, const ScreenRow& cells) override;
   void FinishDraw(CellPos cursor, CellPos) override { cursor_ = cursor; }
   void ShowCaret(bool) override {}

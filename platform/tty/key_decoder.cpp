@@ -101,29 +101,29 @@ std::array<int, 3> ParseParams(std::string_view params) {
   return numbers;
 }
 
-TtyKey View(ViewKey key) {
-  return {TtyKey::Type::ViewKey, 0, key};
+TtyKey ViewKeyPress(ViewKey key, bool control = false) {
+  return {TtyKey::Type::ViewKey, 0, key, control};
 }
 
 std::optional<TtyKey> Resolve(const SequenceRow& row, bool ctrl, bool alt) {
   ctrl = ctrl || row.ctrl;
   switch (row.key) {
     case Key::Up:
-      return View(ViewKey::Up);
+      return ViewKeyPress(ViewKey::Up, ctrl);
     case Key::Down:
-      return View(ViewKey::Down);
+      return ViewKeyPress(ViewKey::Down, ctrl);
     case Key::PageUp:
-      return View(ViewKey::PageUp);
+      return ViewKeyPress(ViewKey::PageUp, ctrl);
     case Key::PageDown:
-      return View(ViewKey::PageDown);
+      return ViewKeyPress(ViewKey::PageDown, ctrl);
     case Key::Left:
-      return View(ctrl ? ViewKey::CtrlLeft : ViewKey::Left);
+      return ViewKeyPress(ViewKey::Left, ctrl);
     case Key::Right:
-      return View(ctrl ? ViewKey::CtrlRight : ViewKey::Right);
+      return ViewKeyPress(ViewKey::Right, ctrl);
     case Key::Home:
-      return View(ctrl ? ViewKey::CtrlHome : ViewKey::Home);
+      return ViewKeyPress(ViewKey::Home, ctrl);
     case Key::End:
-      return View(ctrl ? ViewKey::CtrlEnd : ViewKey::End);
+      return ViewKeyPress(ViewKey::End, ctrl);
     case Key::F10:
       return TtyKey{TtyKey::Type::CloseKey};
     case Key::F4:
@@ -393,11 +393,11 @@ void KeyDecoder::Mouse(int button, int column, int row, bool press) {
   if (!press || (button & 32) != 0 || column < 1 || row < 1) return;  // releases and motion
   const int base = button & ~(4 | 8 | 16);                            // without modifiers
   if (base == 0) {
-    Emit({TtyKey::Type::Click, 0, ViewKey::Left, row - 1, column - 1});
+    Emit({TtyKey::Type::Click, 0, ViewKey::Left, false, row - 1, column - 1});
   } else if (base == 64) {
-    Emit(View(ViewKey::Up));
+    Emit(ViewKeyPress(ViewKey::WheelUp));
   } else if (base == 65) {
-    Emit(View(ViewKey::Down));
+    Emit(ViewKeyPress(ViewKey::WheelDown));
   }
 }
 

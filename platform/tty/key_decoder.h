@@ -18,7 +18,7 @@ namespace triliza {
 struct TtyKey {
   enum class Type {
     Char,      // `character` holds the typed Windows-1253 byte
-    ViewKey,   // `view_key` says which; the mouse wheel gives Up and Down
+    ViewKey,   // `view_key` says which, `control` whether Ctrl was held
     CloseKey,  // F10, or Alt+F4 where the terminal passes it on
     Click,     // a left-button press on the cell at `row`, `column` (from 0)
     Suspend,   // Ctrl-Z
@@ -26,6 +26,7 @@ struct TtyKey {
   Type type = Type::Char;
   std::uint8_t character = 0;
   ViewKey view_key = ViewKey::Left;
+  bool control = false;
   int row = 0;
   int column = 0;
   friend bool operator==(const TtyKey&, const TtyKey&) = default;

@@ -115,9 +115,9 @@ void TtyDisplay::Create(std::string_view caption) {
   Render();
 }
 
-void TtyDisplay::SetCaption(std::string_view caption) {
+void TtyDisplay::SetCaption(std::string_view caption, bool active) {
   caption_ = caption;
-  inactive_ = true;
+  inactive_ = !active;
   title_due_ = true;
   caption_changed_ = true;
   Render();
@@ -192,7 +192,7 @@ std::optional<WindowEvent> TtyDisplay::NextEvent(bool wait) {
       case TtyKey::Type::Char:
         return WindowEvent{WindowEvent::Type::Char, key.character};
       case TtyKey::Type::ViewKey:
-        return WindowEvent{WindowEvent::Type::ViewKey, 0, key.view_key};
+        return WindowEvent{WindowEvent::Type::ViewKey, 0, key.view_key, key.control};
       case TtyKey::Type::CloseKey:
         return WindowEvent{WindowEvent::Type::Close};
       case TtyKey::Type::Click: {
@@ -549,9 +549,7 @@ wchar_t TtyDisplay::Shown(char32_t code_point) const {
 }
 
 CellPos TtyDisplay::ShownOrigin() const {
-  const ViewSize view = VisibleSize();
-  return {std::min(origin_.row, kScreenRows - view.rows),
-          std::min(origin_.column, kScreenColumns - view.columns)};
+  return ClampOrigin(origin_, VisibleSize());
 }
 
 std::optional<CellPos> TtyDisplay::CursorOnTerminal() const {

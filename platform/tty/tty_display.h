@@ -33,9 +33,8 @@ class TtyDisplay final : public Display {
   TtyDisplay& operator=(const TtyDisplay&) = delete;
 
   void Create(std::string_view caption) override;
-  // The caption changes once the program has stopped: from then on the window is inactive, and
-  // its title bar also says how to close it.
-  void SetCaption(std::string_view caption) override;
+  // An inactive window's title bar also says how to close it.
+  void SetCaption(std::string_view caption, bool active) override;
   void DrawRow(int row, const ScreenRow& cells) override;
   void FinishDraw(CellPos cursor, CellPos view_origin) override;
   void ShowCaret(bool visible) override;

@@ -30,7 +30,7 @@ class Win32Display final : public Display {
   Win32Display& operator=(const Win32Display&) = delete;
 
   void Create(std::string_view caption) override;
-  void SetCaption(std::string_view caption) override;
+  void SetCaption(std::string_view caption, bool active) override;
   void DrawRow(int row, const ScreenRow& cells) override;
   void FinishDraw(CellPos cursor, CellPos view_origin) override;
   void ShowCaret(bool visible) override;

@@ -6,12 +6,6 @@
 
 namespace triliza {
 
-namespace {
-
-constexpr int kCaretHeight = 2;
-
-}  // namespace
-
 void Win32Display::DrawRow(int row, const ScreenRow& cells) {
   cells_[static_cast<std::size_t>(row)] = cells;
   if (window_ == nullptr) return;
@@ -36,9 +30,7 @@ void Win32Display::FinishDraw(CellPos cursor, CellPos view_origin) {
 }
 
 CellPos Win32Display::ShownOrigin() const {
-  const ViewSize visible = VisibleSize();
-  return {std::clamp(origin_.row, 0, kScreenRows - visible.rows),
-          std::clamp(origin_.column, 0, kScreenColumns - visible.columns)};
+  return ClampOrigin(origin_, VisibleSize());
 }
 
 RECT Win32Display::CellRect(int row, int column) const {
@@ -89,7 +81,7 @@ void Win32Display::ShowCaret(bool visible) {
   if (visible == caret_shown_ || window_ == nullptr) return;
   caret_shown_ = visible;
   if (visible) {
-    CreateCaret(window_, nullptr, font_.width(), kCaretHeight);
+    CreateCaret(window_, nullptr, font_.width(), kCaretHeightPixels);
     PlaceCaret();
     ::ShowCaret(window_);
   } else {
@@ -101,7 +93,7 @@ void Win32Display::PlaceCaret() {
   if (!caret_shown_) return;
   // On the text baseline, inside the cell.
   const RECT cell = CellRect(cursor_.row, cursor_.column);
-  const int below_top = std::min(font_.ascent(), font_.height() - kCaretHeight);
+  const int below_top = std::min(font_.ascent(), font_.height() - kCaretHeightPixels);
   SetCaretPos(cell.left, cell.top + below_top);
 }
 

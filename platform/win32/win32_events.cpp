@@ -10,8 +10,8 @@ bool ControlDown() {
   return GetKeyState(VK_CONTROL) < 0;
 }
 
-WindowEvent ViewKeyEvent(ViewKey key) {
-  return {.type = WindowEvent::Type::ViewKey, .view_key = key};
+WindowEvent ViewKeyEvent(ViewKey key, bool control = false) {
+  return {.type = WindowEvent::Type::ViewKey, .view_key = key, .control = control};
 }
 
 }  // namespace
@@ -92,28 +92,28 @@ void Win32Display::OnKeyDown(WPARAM key) {
       Queue({.type = WindowEvent::Type::Break});
       return;
     case VK_LEFT:
-      Queue(ViewKeyEvent(control ? ViewKey::CtrlLeft : ViewKey::Left));
+      Queue(ViewKeyEvent(ViewKey::Left, control));
       return;
     case VK_RIGHT:
-      Queue(ViewKeyEvent(control ? ViewKey::CtrlRight : ViewKey::Right));
+      Queue(ViewKeyEvent(ViewKey::Right, control));
       return;
     case VK_UP:
-      Queue(ViewKeyEvent(ViewKey::Up));
+      Queue(ViewKeyEvent(ViewKey::Up, control));
       return;
     case VK_DOWN:
-      Queue(ViewKeyEvent(ViewKey::Down));
+      Queue(ViewKeyEvent(ViewKey::Down, control));
       return;
     case VK_PRIOR:
-      Queue(ViewKeyEvent(ViewKey::PageUp));
+      Queue(ViewKeyEvent(ViewKey::PageUp, control));
       return;
     case VK_NEXT:
-      Queue(ViewKeyEvent(ViewKey::PageDown));
+      Queue(ViewKeyEvent(ViewKey::PageDown, control));
       return;
     case VK_HOME:
-      Queue(ViewKeyEvent(control ? ViewKey::CtrlHome : ViewKey::Home));
+      Queue(ViewKeyEvent(ViewKey::Home, control));
       return;
     case VK_END:
-      Queue(ViewKeyEvent(control ? ViewKey::CtrlEnd : ViewKey::End));
+      Queue(ViewKeyEvent(ViewKey::End, control));
       return;
     default:
       return;  // keys that type a character come as WM_CHAR
@@ -136,10 +136,10 @@ void Win32Display::OnScroll(int bar, WORD request) {
       Queue(ViewKeyEvent(vertical ? ViewKey::PageDown : ViewKey::PageRight));
       return;
     case SB_TOP:  // SB_LEFT
-      Queue(ViewKeyEvent(vertical ? ViewKey::CtrlHome : ViewKey::Home));
+      Queue(ViewKeyEvent(ViewKey::Home, vertical));  // the first row, or the first column
       return;
     case SB_BOTTOM:  // SB_RIGHT
-      Queue(ViewKeyEvent(vertical ? ViewKey::CtrlEnd : ViewKey::End));
+      Queue(ViewKeyEvent(ViewKey::End, vertical));  // the last row, or the last column
       return;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {

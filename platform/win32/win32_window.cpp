@@ -58,7 +58,7 @@ void Win32Display::Create(std::string_view caption) {
   UpdateWindow(window_);
 }
 
-void Win32Display::SetCaption(std::string_view caption) {
+void Win32Display::SetCaption(std::string_view caption, bool) {
   if (window_ != nullptr) SetWindowTextA(window_, ZeroTerminated(caption).c_str());
 }
 

@@ -19,6 +19,7 @@ struct KeyCase {
   WindowEvent::Type event = WindowEvent::Type::Char;
   std::uint8_t character = 0;
   ViewKey view_key = ViewKey::Left;
+  bool control = false;
 };
 
 TEST(KeyMap, KeysMeanWhatTheWindowPromises) {
@@ -46,13 +47,15 @@ TEST(KeyMap, KeysMeanWhatTheWindowPromises) {
       {"Ctrl+minus", GDK_KEY_minus, GDK_KEY_minus, kCtrl, A::FontSmaller},
       {"Ctrl+0", GDK_KEY_0, GDK_KEY_0, kCtrl, A::FontReset},
       {"Left", GDK_KEY_Left, GDK_KEY_Left, kNone, A::Event, E::ViewKey, 0, ViewKey::Left},
-      {"Ctrl+Left", GDK_KEY_Left, GDK_KEY_Left, kCtrl, A::Event, E::ViewKey, 0, ViewKey::CtrlLeft},
+      {"Ctrl+Left", GDK_KEY_Left, GDK_KEY_Left, kCtrl, A::Event, E::ViewKey, 0, ViewKey::Left,
+       true},
       {"keypad Right", GDK_KEY_KP_Right, GDK_KEY_KP_Right, kNone, A::Event, E::ViewKey, 0,
        ViewKey::Right},
-      {"Ctrl+Up is Up", GDK_KEY_Up, GDK_KEY_Up, kCtrl, A::Event, E::ViewKey, 0, ViewKey::Up},
+      {"Ctrl+Up", GDK_KEY_Up, GDK_KEY_Up, kCtrl, A::Event, E::ViewKey, 0, ViewKey::Up, true},
       {"Page Down", GDK_KEY_Page_Down, GDK_KEY_Page_Down, kNone, A::Event, E::ViewKey, 0,
        ViewKey::PageDown},
-      {"Ctrl+Home", GDK_KEY_Home, GDK_KEY_Home, kCtrl, A::Event, E::ViewKey, 0, ViewKey::CtrlHome},
+      {"Ctrl+Home", GDK_KEY_Home, GDK_KEY_Home, kCtrl, A::Event, E::ViewKey, 0, ViewKey::Home,
+       true},
       {"End", GDK_KEY_End, GDK_KEY_End, kNone, A::Event, E::ViewKey, 0, ViewKey::End},
   };
   for (const KeyCase& c : cases) {
@@ -66,6 +69,7 @@ TEST(KeyMap, KeysMeanWhatTheWindowPromises) {
     }
     if (c.event == E::ViewKey) {
       EXPECT_EQ(action.event.view_key, c.view_key);
+      EXPECT_EQ(action.event.control, c.control);
     }
   }
 }

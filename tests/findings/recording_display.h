@@ -17,7 +17,7 @@ class RecordingDisplay final : public Display {
   std::vector<std::string> calls;
 
   void Create(std::string_view) override { calls.emplace_back("create"); }
-  void SetCaption(std::string_view) override { calls.emplace_back("caption"); }
+  void SetCaption(std::string_view, bool) override { calls.emplace_back("caption"); }
   void DrawRow(int, const ScreenRow&) override { calls.emplace_back("row"); }
   void FinishDraw(CellPos, CellPos) override { calls.emplace_back("finish"); }
   void ShowCaret(bool visible) override { calls.emplace_back(visible ? "caret on" : "caret off"); }

@@ -223,6 +223,7 @@ TEST(Terminal, CtrlBreakStopsButOnlyWhileBreakCheckingIsOn) {
   EXPECT_THROW(terminal.TermReadKey(), ProgramStop);
   terminal.EndOfProgram();  // the second Break is ignored; then the window is closed
   EXPECT_EQ(display.captions, (std::vector<std::string>{"t", "(Inactive t)"}));
+  EXPECT_EQ(display.set_active, std::vector<bool>{false});
   EXPECT_EQ(terminal.window_state(), Terminal::WindowState::Gone);
 }
 
@@ -248,7 +249,7 @@ TEST(KeyBuffer, HoldsSixtyFourCharactersTypedDuringOutput) {
 TEST(KeyWait, ViewKeysMoveTheViewButNeverEndTheWait) {
   ScriptDisplay display;
   display.size = {40, 12};
-  display.on_wait = {{WindowEvent::Type::ViewKey, 0, ViewKey::CtrlEnd},
+  display.on_wait = {{WindowEvent::Type::ViewKey, 0, ViewKey::End, true},
                      {WindowEvent::Type::ViewKey, 0, ViewKey::End},
                      Typed('k'),
                      Typed('m')};

@@ -19,6 +19,7 @@ class ScriptDisplay final : public Display {
   std::deque<WindowEvent> on_wait;
 
   std::vector<std::string> captions;  // at creation, then every change
+  std::vector<bool> set_active;       // what each change said of the window
   int caret_shows = 0;
   int caret_hides = 0;
   int beeps = 0;
@@ -39,7 +40,10 @@ class ScriptDisplay final : public Display {
   }
 
   void Create(std::string_view caption) override { captions.emplace_back(caption); }
-  void SetCaption(std::string_view caption) override { captions.emplace_back(caption); }
+  void SetCaption(std::string_view caption, bool active) override {
+    captions.emplace_back(caption);
+    set_active.push_back(active);
+  }
   void DrawRow(int row, const ScreenRow& cells) override {
     rows[static_cast<std::size_t>(row)] = cells;
     drawn_rows.push_back(row);

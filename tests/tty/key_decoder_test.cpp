@@ -23,11 +23,11 @@ constexpr Millis kLater = KeyDecoder::kEscapeTimeout;
 TtyKey Char(std::uint8_t byte) {
   return {TtyKey::Type::Char, byte};
 }
-TtyKey View(ViewKey key) {
-  return {TtyKey::Type::ViewKey, 0, key};
+TtyKey ViewKeyPress(ViewKey key, bool control = false) {
+  return {TtyKey::Type::ViewKey, 0, key, control};
 }
 TtyKey Click(int row, int column) {
-  return {TtyKey::Type::Click, 0, ViewKey::Left, row, column};
+  return {TtyKey::Type::Click, 0, ViewKey::Left, false, row, column};
 }
 const TtyKey kClose{TtyKey::Type::CloseKey};
 const TtyKey kSuspend{TtyKey::Type::Suspend};
@@ -94,34 +94,34 @@ TEST(KeyDecoder, MalformedBytesTypeQuestionMarks) {
       {"\xED\xA0\x80", {Char('?'), Char('?'), Char('?')}},
       {"\xF0\x9F\x98\x80", {Char('?')}},  // well formed, but not in the code page
       {"\xCE", {Char('?')}},              // cut short: settled at the deadline
-      {"\xCE\x1B[C", {Char('?'), View(ViewKey::Right)}},
+      {"\xCE\x1B[C", {Char('?'), ViewKeyPress(ViewKey::Right)}},
       {"\xCE\r", {Char('?'), Char(13)}},
   });
 }
 
 TEST(KeyDecoder, SpecialKeysInEveryCommonFormAreNeverTyped) {
   ExpectAll({
-      {"\x1B[A", {View(ViewKey::Up)}},
-      {"\x1BOB", {View(ViewKey::Down)}},
-      {"\x1B[C", {View(ViewKey::Right)}},
-      {"\x1BOD", {View(ViewKey::Left)}},
-      {"\x1B[5~", {View(ViewKey::PageUp)}},
-      {"\x1B[6~", {View(ViewKey::PageDown)}},
-      {"\x1B[1;5D", {View(ViewKey::CtrlLeft)}},
-      {"\x1B[1;5C", {View(ViewKey::CtrlRight)}},
-      {"\x1BOd", {View(ViewKey::CtrlLeft)}},  // rxvt
-      {"\x1BO5C", {View(ViewKey::CtrlRight)}},
-      {"\x1B[1;2C", {View(ViewKey::Right)}},  // Shift does not change the key
-      {"\x1B[H", {View(ViewKey::Home)}},
-      {"\x1B[1~", {View(ViewKey::Home)}},
-      {"\x1B[7~", {View(ViewKey::Home)}},
-      {"\x1BOF", {View(ViewKey::End)}},
-      {"\x1B[4~", {View(ViewKey::End)}},
-      {"\x1B[1;5H", {View(ViewKey::CtrlHome)}},
-      {"\x1B[1;5F", {View(ViewKey::CtrlEnd)}},
-      {"\x1B[7^", {View(ViewKey::CtrlHome)}},
-      {"\x1B[8^", {View(ViewKey::CtrlEnd)}},
-      {"\x1B[1;5A", {View(ViewKey::Up)}},
+      {"\x1B[A", {ViewKeyPress(ViewKey::Up)}},
+      {"\x1BOB", {ViewKeyPress(ViewKey::Down)}},
+      {"\x1B[C", {ViewKeyPress(ViewKey::Right)}},
+      {"\x1BOD", {ViewKeyPress(ViewKey::Left)}},
+      {"\x1B[5~", {ViewKeyPress(ViewKey::PageUp)}},
+      {"\x1B[6~", {ViewKeyPress(ViewKey::PageDown)}},
+      {"\x1B[1;5D", {ViewKeyPress(ViewKey::Left, true)}},
+      {"\x1B[1;5C", {ViewKeyPress(ViewKey::Right, true)}},
+      {"\x1BOd", {ViewKeyPress(ViewKey::Left, true)}},  // rxvt
+      {"\x1BO5C", {ViewKeyPress(ViewKey::Right, true)}},
+      {"\x1B[1;2C", {ViewKeyPress(ViewKey::Right)}},  // Shift does not change the key
+      {"\x1B[H", {ViewKeyPress(ViewKey::Home)}},
+      {"\x1B[1~", {ViewKeyPress(ViewKey::Home)}},
+      {"\x1B[7~", {ViewKeyPress(ViewKey::Home)}},
+      {"\x1BOF", {ViewKeyPress(ViewKey::End)}},
+      {"\x1B[4~", {ViewKeyPress(ViewKey::End)}},
+      {"\x1B[1;5H", {ViewKeyPress(ViewKey::Home, true)}},
+      {"\x1B[1;5F", {ViewKeyPress(ViewKey::End, true)}},
+      {"\x1B[7^", {ViewKeyPress(ViewKey::Home, true)}},
+      {"\x1B[8^", {ViewKeyPress(ViewKey::End, true)}},
+      {"\x1B[1;5A", {ViewKeyPress(ViewKey::Up, true)}},
       {"\x1B[21~", {kClose}},
       {"\x1B[1;3S", {kClose}},   // Alt+F4
       {"\x1B\x1BOS", {kClose}},  // Alt+F4 as a prefixed sequence
@@ -157,7 +157,7 @@ TEST(KeyDecoder, EscapeAloneEscapeWithAKeyAndCutSequences) {
       {"\x1B[1;5", {}},
       {"\x1B[1\r", {Char(13)}},  // a control byte ends the sequence and counts
       // An Escape before a sequence is Alt only where Alt changes the key.
-      {"\x1B\x1B[C", {Char(27), View(ViewKey::Right)}},
+      {"\x1B\x1B[C", {Char(27), ViewKeyPress(ViewKey::Right)}},
       {"\x1B\x1B[21~", {Char(27), kClose}},
       {"\x1B\x1B[<0;1;1M", {Char(27), Click(0, 0)}},
       {"\x1B\x1B[?1c", {Char(27)}},
@@ -175,7 +175,7 @@ TEST(KeyDecoder, TerminalStringsAreSwallowedWhole) {
       {"\x1BP1$r4 q\x1B\\", {}},                           // DCS
       {"\x1B_APC\x1B\\\x1B^PM\x1B\\\x1BXSOS\x1B\\", {}},
       {"\x1B]0;\xCE\xA7\r\x7F\x1A\x1B\\", {}},      // nothing inside counts as a key
-      {"\x1B]0;title\x1B[A", {View(ViewKey::Up)}},  // an Escape inside ends the string
+      {"\x1B]0;title\x1B[A", {ViewKeyPress(ViewKey::Up)}},  // an Escape inside ends the string
       {"\x1B\x1B]2;t\ax", {Char(27), Char('x')}},
       {"\x1B]" + kLong + "bc", {Char('b'), Char('c')}},  // too long: the rest counts again
       {"\x1B]" + kLong.substr(1) + "\ab", {Char('b')}},
@@ -190,8 +190,8 @@ TEST(KeyDecoder, MouseReports) {
       {"\x1B[<2;5;5M", {}},              // right button
       {"\x1B[<32;5;5M", {}},             // motion
       {"\x1B[<16;3;4M", {Click(3, 2)}},  // with Ctrl
-      {"\x1B[<64;1;1M", {View(ViewKey::Up)}},
-      {"\x1B[<65;1;1M", {View(ViewKey::Down)}},
+      {"\x1B[<64;1;1M", {ViewKeyPress(ViewKey::WheelUp)}},
+      {"\x1B[<65;1;1M", {ViewKeyPress(ViewKey::WheelDown)}},
       {"\x1B[M !!", {Click(0, 0)}},  // the old form: button and cell plus 32
       {"\x1B[M#!!", {}},             // its release
       {"\x1B[<0;0;0M", {}},
@@ -227,7 +227,7 @@ TEST(KeyDecoder, EscapeWaitsOnlyUntilItsDeadline) {
   decoder.Feed(27, 3000);
   decoder.Feed('[', 3000 + kLater - 1);
   decoder.Feed('B', 3000 + 2 * kLater - 2);
-  EXPECT_EQ(Drain(decoder), std::vector<TtyKey>{View(ViewKey::Down)});
+  EXPECT_EQ(Drain(decoder), std::vector<TtyKey>{ViewKeyPress(ViewKey::Down)});
 }
 
 TEST(KeyDecoder, OtherEncodingsThatHoldGreek) {
@@ -236,7 +236,7 @@ TEST(KeyDecoder, OtherEncodingsThatHoldGreek) {
              {"\xFF", {Char('?')}},                   // unassigned there
              {"\x1B[D"
               "a",
-              {View(ViewKey::Left), Char('a')}}},
+              {ViewKeyPress(ViewKey::Left), Char('a')}}},
             "ISO-8859-7");
   // A multi-byte encoding: a character waits for its second byte, and a cut one types "?".
   ExpectAll({{"\xA6\xB6", {Char(0xD7)}},  // Χ in EUC-JP
@@ -244,7 +244,7 @@ TEST(KeyDecoder, OtherEncodingsThatHoldGreek) {
               "A",
               {Char('?'), Char('A')}},
              {"\xA6", {Char('?')}},
-             {"\xA6\x1B[C", {Char('?'), View(ViewKey::Right)}}},
+             {"\xA6\x1B[C", {Char('?'), ViewKeyPress(ViewKey::Right)}}},
             "EUC-JP");
   EXPECT_EQ(MakeCharDecoder("NO-SUCH-CHARSET"), nullptr);
 }
