@@ -31,11 +31,15 @@ cmake -S "$TRILIZA_ROOT" -B "$tree" -G Ninja -DTRILIZA_WERROR=ON -DTRILIZA_TESTS
 
 # Nothing but these is installed, in the GNU places under the prefix, and DESTDIR moves them all.
 expected_files="bin/triliza
-lib/triliza/triliza-tty.so
 lib/triliza/triliza-desktop.so
+lib/triliza/triliza-tty.so
 share/applications/triliza.desktop
 share/doc/triliza/CHANGELOG.md
 share/doc/triliza/README.md
+share/doc/triliza/doc/benchmarks.md
+share/doc/triliza/doc/builtins.md
+share/doc/triliza/doc/installing.md
+share/doc/triliza/doc/windows.md
 share/icons/hicolor/128x128/apps/triliza.png
 share/icons/hicolor/16x16/apps/triliza.png
 share/icons/hicolor/256x256/apps/triliza.png
