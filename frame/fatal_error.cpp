@@ -1,5 +1,7 @@
 #include "frame/fatal_error.h"
 
+#include "frame/io_result.h"
+
 namespace triliza {
 
 const char* ErrorKindName(ErrorKind kind) {
@@ -20,19 +22,19 @@ const char* ErrorKindName(ErrorKind kind) {
 
 std::string IoErrorMessage(int io_error) {
   switch (io_error) {
-    case 2:
+    case kIoFileNotFound:
       return "File not found";
-    case 3:
+    case kIoInvalidFilename:
       return "Invalid filename";
-    case 4:
+    case kIoTooManyOpenFiles:
       return "Too many open files";
-    case 5:
+    case kIoFileAccessDenied:
       return "File access denied";
-    case 100:
+    case kIoReadBeyondEndOfFile:
       return "Read beyond end of file";
-    case 101:
+    case kIoDiskFull:
       return "Disk full";
-    case 106:
+    case kIoInvalidNumericInput:
       return "Invalid numeric input";
     default:
       return "I/O error " + std::to_string(io_error);

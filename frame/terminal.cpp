@@ -14,8 +14,6 @@ namespace triliza {
 
 namespace {
 
-constexpr int kBadNumericInput = 106;
-
 // Marks a key wait in progress however it ends, a stop included; the caret follows it.
 template <typename UpdateCaret>
 class KeyWaitScope {
@@ -115,7 +113,7 @@ std::int32_t Terminal::TermReadInt() {
   }
   const auto value = ParseIntegerToken({input_.data() + start, input_position_ - start});
   if (!value) {
-    IoResult = kBadNumericInput;
+    IoResult = kIoInvalidNumericInput;
     return 0;
   }
   return *value;
