@@ -2,9 +2,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "frame/program.h"
+#include "frame/program_stop.h"
 #include "game/play_round.h"
 #include "platform/headless/headless_program.h"
 #include "platform/headless/key_source.h"
@@ -16,7 +18,6 @@ namespace {
 
 using triliza::Translate;
 
-constexpr int kExitUsage = 2;
 constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
 
@@ -47,12 +48,11 @@ int FinishStandardOutput() {
 // for each option, so that a translation follows the options one by one.
 int PrintHelp() {
   const triliza::DisplayHelp platform = triliza::PlatformDisplayHelp();
+  std::fputs(platform.usage, stdout);
+  for (const triliza::DisplayEntry& display : triliza::Displays()) {
+    std::fputs(display.help(), stdout);
+  }
   for (const char* part : {
-           platform.usage,
-           platform.window_options[0],
-           platform.window_options[1],
-           Translate("  --display=headless  read keys from standard input (UTF-8) and write the\n"
-                     "                      window's last state to standard output\n"),
            Translate("  --help              show this help and exit\n"),
            Translate("  --version           show the version and exit\n"),
            platform.default_choice,
@@ -79,7 +79,7 @@ int RunHeadless() {
 
 int main(int argc, char** argv) {
   triliza::PrepareStandardChannels();
-  std::string_view asked;
+  std::optional<triliza::DisplayKind> asked;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help") return PrintHelp();
@@ -88,16 +88,14 @@ int main(int argc, char** argv) {
       return FinishStandardOutput();
     }
     constexpr std::string_view kDisplayOption = "--display=";
-    const std::string_view name =
-        argument.starts_with(kDisplayOption) ? argument.substr(kDisplayOption.size()) : "";
-    if (name == "headless" || (!name.empty() && triliza::IsWindowDisplay(name))) {
-      asked = name;
-    } else {
+    asked = argument.starts_with(kDisplayOption)
+                ? triliza::DisplayNamed(argument.substr(kDisplayOption.size()))
+                : std::nullopt;
+    if (!asked) {
       std::fprintf(stderr, Translate("triliza: unknown argument '%s' (try --help)\n"), argv[i]);
-      return kExitUsage;
+      return triliza::kExitUsage;
     }
   }
-  const std::string_view display = asked.empty() ? triliza::DefaultDisplay() : asked;
-  if (display == "headless") return RunHeadless();
-  return triliza::RunWindowDisplay(display, !asked.empty(), ProgramBlock, RunHeadless);
+  const triliza::DisplayKind display = asked ? *asked : triliza::DefaultDisplay();
+  return triliza::RunDisplay(display, asked.has_value(), ProgramBlock, RunHeadless);
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "frame/program.h"
+#include "frame/program_stop.h"
 #include "builtins/builtins.h"
 #include "langsupport/print_line.h"
 #include "platform/headless/headless_program.h"
@@ -21,8 +22,6 @@
 #include "text/host_text.h"
 
 namespace {
-
-constexpr int kExitUsage = 2;
 
 enum class Builtin { Tangent, NaturalLog, Power, FileExists };
 
@@ -134,7 +133,7 @@ int main(int argc, char** argv) {
   const auto call = ParseCall(argc, argv);
   if (!call) {
     PrintUsage(stderr);
-    return kExitUsage;
+    return triliza::kExitUsage;
   }
   the_call = *call;
   triliza::FdKeySource keys(STDIN_FILENO);

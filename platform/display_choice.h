@@ -1,23 +1,13 @@
-// Which display a run without --display uses, from what standard input and output are and whether
-// a graphical desktop is reachable.
+// Which display a run without --display uses.
 #pragma once
+
+#include "platform/display_table.h"
 
 namespace triliza {
 
-enum class DisplayKind { Tty, Desktop, Headless };
-
-struct DisplayFacts {
-  bool input_is_terminal = false;
-  bool output_is_terminal = false;
-  bool desktop_named = false;    // DISPLAY or WAYLAND_DISPLAY is set and not empty
-  bool input_is_stream = false;  // standard input is a pipe, a socket or a regular file
-};
-
-// The text terminal when both channels are terminals; else the desktop window when one is named
-// and no keys are piped in; else headless.
+// The first of the table's displays that suits the facts: on Linux the text terminal when both
+// channels are terminals, else the desktop window when one is named and no keys are piped in, else
+// headless; on Windows the window.
 DisplayKind ChooseDisplay(const DisplayFacts& facts);
-
-// The facts of this process.
-DisplayFacts ProbeDisplayFacts();
 
 }  // namespace triliza

@@ -1,21 +1,20 @@
-// What the command line needs of the platform: the window displays it offers besides the headless
-// one (the text terminal and the desktop window on Linux, the native window on Windows), which
-// display runs when none is named, and the standard channels made ready. Each platform has its own
-// file behind this (launch_posix.cpp, win32/launch_win32.cpp).
+// What the command line needs of the platform: the displays of this build (display_table.h), which
+// one runs when none is named, and the standard channels made ready. Each platform has its own
+// file behind this (launch_posix.cpp, win32/launch_win32.cpp); display_table.cpp is shared.
 #pragma once
 
-#include <array>
+#include <optional>
 #include <string_view>
 
 #include "frame/program.h"
+#include "platform/display_table.h"
 
 namespace triliza {
 
-// The platform's lines of --help, translated, each ended by a line end.
+// The lines of --help that speak of the displays as a whole, translated, each ended by a line end.
 struct DisplayHelp {
-  const char* usage;                          // the usage line and the program's purpose
-  std::array<const char*, 2> window_options;  // --display=NAME for each window display, or ""
-  const char* default_choice;                 // which display runs without --display
+  const char* usage;           // the usage line and the program's purpose
+  const char* default_choice;  // which display runs without --display
 };
 DisplayHelp PlatformDisplayHelp();
 
@@ -23,16 +22,14 @@ DisplayHelp PlatformDisplayHelp();
 // any other, instead of ending the process; the channels carry bytes as they are.
 void PrepareStandardChannels();
 
-// Whether --display=`name` names a window display of this build.
-bool IsWindowDisplay(std::string_view name);
+// The display that --display=`name` names in this build, if any.
+std::optional<DisplayKind> DisplayNamed(std::string_view name);
 
-// "headless", or a window display's name: the one used without --display.
-std::string_view DefaultDisplay();
+// The display used without --display, chosen for this process.
+DisplayKind DefaultDisplay();
 
-// Runs the block on the window display called `name` and returns the exit code. A window that
-// cannot be had ends the run with 2 when the user `asked` for it, and otherwise runs it on
-// `run_headless` instead.
-int RunWindowDisplay(std::string_view name, bool asked, const ProgramBlock& block,
-                     int (*run_headless)());
+// Runs the block on `display`, one of this build's, and returns the exit code; each display's
+// opener says what happens when it cannot be had. `run_headless` is the process's headless run.
+int RunDisplay(DisplayKind display, bool asked, const ProgramBlock& block, int (*run_headless)());
 
 }  // namespace triliza
