@@ -4,9 +4,10 @@
 #   - bytes sent for one typed and echoed key, per TERM (anchor: the key's own bytes);
 #   - bytes sent for a whole nine-move round, per TERM (anchor: the same round on a display that
 #     writes its screens plainly, bench_plain_writer);
-#   - CPU time per typed key and key-to-echo latency (anchor: a raw-mode echo, bench_raw_echo),
-#     beside the floor of an echo through ncurses (bench_ncurses_echo);
+#   - CPU time per typed key and key-to-echo latency (anchor: an echo through ncurses,
+#     bench_ncurses_echo; goal: at most 1.1x each), beside a raw-mode echo (bench_raw_echo);
 #   - CPU time while the program waits 10 s at a prompt (goal: under 5 ms).
+# Exits with 1 when a goal is missed.
 # Usage: bench/tty_bench.sh [path/to/triliza] [tty_measure.py options...]
 #   (default: build/triliza; the anchors always come from build/, built as needed)
 set -u

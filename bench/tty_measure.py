@@ -8,12 +8,15 @@ that every byte the program sends is counted and every key's echo is timed where
   - bytes for a whole nine-move round, start-up to the closing banner, per TERM; anchor: the same
     round on bench_plain_writer, which writes every changed row whole;
   - CPU time per typed key and the time from a key to its echo (the typed character arriving),
-    against bench_raw_echo, a raw-mode program that writes each key straight back; each key goes
-    to every program in turn, and the medians over all keys are compared. Beside them, the same
-    figures for bench_ncurses_echo, the floor of any program whose echo goes through ncurses;
+    against bench_ncurses_echo, the least a program pays whose echo goes through ncurses (a key
+    put on its window, then one refresh; goal: at most 1.1x in each); beside them, the same
+    figures for bench_raw_echo, a raw-mode program that writes each key straight back, the floor
+    of any program at all. Each key goes to every program in turn, and the medians over all keys
+    are compared;
   - CPU time while the program waits at a prompt (goal: under 5 ms in 10 s).
 
-A program counts as settled when it sleeps and nothing more has come from it for 30 ms.
+A program counts as settled when it sleeps and nothing more has come from it for 30 ms. Exits
+with 1 when a goal is missed.
 """
 import argparse
 import fcntl
@@ -120,6 +123,11 @@ def ratio(value, anchor):
     return f"{value / anchor:.2f}x" if anchor else "n/a"
 
 
+def within(value, anchor, goal):
+    """Whether `value` is at most `goal` times `anchor`."""
+    return value <= goal * anchor
+
+
 def round_bytes(argv, term, close_key):
     program = Program(argv, term)
     program.wait_for(PROMPT)
@@ -216,21 +224,32 @@ def main():
           "bench_plain_writer)")
 
     cpu, latency = key_costs([("ours", [args.triliza], PROMPT, b"\x1b[21~"),
-                              ("anchor", [args.raw_echo], b"ready", b"\x04"),
-                              ("floor", [args.ncurses_echo], b"ready", b"\x04")],
+                              ("anchor", [args.ncurses_echo], b"ready", b"\x04"),
+                              ("raw", [args.raw_echo], b"ready", b"\x04")],
                              args.cpu_term, args.batches, args.keys_per_batch)
-    print(f"CPU per typed key (TERM={args.cpu_term}): {cpu['ours']:.1f} us, raw echo "
-          f"{cpu['anchor']:.1f} us: {ratio(cpu['ours'], cpu['anchor'])} (goal: at most 2x)")
-    print(f"key-to-echo latency: {latency['ours']:.0f} us, raw echo {latency['anchor']:.0f} us: "
-          f"{ratio(latency['ours'], latency['anchor'])} (goal: at most 1.1x)")
-    print(f"the floor, an echo through ncurses: CPU {cpu['floor']:.1f} us, "
-          f"{ratio(cpu['floor'], cpu['anchor'])} of raw echo; latency {latency['floor']:.0f} us, "
-          f"{ratio(latency['floor'], latency['anchor'])} of raw echo; triliza against it: CPU "
-          f"{ratio(cpu['ours'], cpu['floor'])}, latency {ratio(latency['ours'], latency['floor'])}")
+    missed = []
+    print(f"CPU per typed key (TERM={args.cpu_term}): {cpu['ours']:.1f} us, ncurses echo "
+          f"{cpu['anchor']:.1f} us: {ratio(cpu['ours'], cpu['anchor'])} (goal: at most 1.1x)")
+    if not within(cpu["ours"], cpu["anchor"], 1.1):
+        missed.append("CPU per typed key")
+    print(f"key-to-echo latency: {latency['ours']:.0f} us, ncurses echo "
+          f"{latency['anchor']:.0f} us: {ratio(latency['ours'], latency['anchor'])} "
+          "(goal: at most 1.1x)")
+    if not within(latency["ours"], latency["anchor"], 1.1):
+        missed.append("key-to-echo latency")
+    print(f"the floor of any program, a raw echo: CPU {cpu['raw']:.1f} us, latency "
+          f"{latency['raw']:.0f} us; triliza against it: CPU {ratio(cpu['ours'], cpu['raw'])}, "
+          f"latency {ratio(latency['ours'], latency['raw'])}; the ncurses echo against it: CPU "
+          f"{ratio(cpu['anchor'], cpu['raw'])}, latency {ratio(latency['anchor'], latency['raw'])}")
     if args.idle_seconds > 0:
         idle = idle_cpu_us(args.triliza, args.cpu_term, args.idle_seconds)
         print(f"CPU while waiting {args.idle_seconds:g} s at a prompt: {idle:.0f} us "
               "(goal: under 5000 us)")
+        if idle >= 5000:
+            missed.append("CPU while waiting")
+    if missed:
+        print("goals missed: " + ", ".join(missed))
+        raise SystemExit(1)
 
 
 if __name__ == "__main__":

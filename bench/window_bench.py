@@ -2,14 +2,16 @@
 """The desktop window against an empty GTK 3 window built the same way, on a private X server.
 
 - Start-up: from starting the program until its window is first drawn; for triliza, drawn with
-  the first prompt on it. Goal: at most 1.2 times the empty window. The same empty window with
-  one line of text is timed beside them, to tell what starting the fonts costs. A desktop session
+  the first prompt on it. Goal: at most 1.1 times the empty window drawing one line of text,
+  since triliza too must start the fonts before its first prompt shows; the empty window without
+  text is timed beside them, to tell what starting the fonts costs. A desktop session
   has a session bus, which the desktop's settings are read through: the programs get a private
   one, so that no program starts a bus of its own on the way, as it would without one.
 - Waiting: CPU time and wake-ups (context switches of all its threads) of triliza during 10 s at
   a prompt, beside the empty window's over the same 10 s. Goal: under 1 ms, no wake-ups.
 - Key to echo: from a key press (XTest, as xdotool sends it) until the window is drawn again,
-  for triliza's echo at a prompt and for the empty window's redraw. Goal: within 16 ms.
+  for triliza's echo at a prompt and for the empty window's redraw, a few keys to one and then to
+  the other in turn, so that a drift of the machine falls on both alike. Goal: within 16 ms.
 
 Prints every figure with its anchor and the ratio. Exits with 1 when a goal is missed.
 """
@@ -26,7 +28,8 @@ import time
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "tools"))
 import x_server  # noqa: E402
 
-START_GOAL = 1.2
+START_GOAL = 1.1
+ECHO_KEYS_PER_TURN = 10
 WAIT_CPU_GOAL_MS = 1.0
 ECHO_GOAL_MS = 16.0
 
@@ -114,13 +117,13 @@ def main():
                 stop(pid)
                 if run >= 3:
                     times[name].append(nanoseconds)
-        first, anchor = median_ms(times["triliza"]), median_ms(times["empty"])
-        text = median_ms(times["text"])
+        first, anchor = median_ms(times["triliza"]), median_ms(times["text"])
+        empty = median_ms(times["empty"])
         ratio = first / anchor
         print(f"start-up to first drawn, medians of {args.runs} runs: triliza {first:.1f} ms "
-              f"(first prompt), empty GTK window {anchor:.1f} ms, ratio {ratio:.2f} "
-              f"(goal {START_GOAL}); the empty window with a line of text {text:.1f} ms, "
-              f"ratio {first / text:.2f}")
+              f"(first prompt), empty GTK window with a line of text {anchor:.1f} ms, ratio "
+              f"{ratio:.2f} (goal {START_GOAL}); the empty window without text {empty:.1f} ms, "
+              f"ratio {first / empty:.2f}")
         if ratio > START_GOAL:
             missed.append("start-up")
 
@@ -139,14 +142,19 @@ def main():
         if cpu["triliza"] >= WAIT_CPU_GOAL_MS or wakes["triliza"] > 0:
             missed.append("waiting")
 
-        # Key to echo: a letter, then Backspace, in turn, at the first prompt.
-        echoes = {}
-        for name, (_, window, _) in started.items():
-            result = subprocess.run([probe, "keys", window, str(args.keys)], capture_output=True,
-                                    text=True)
-            if result.returncode != 0:
-                sys.exit(f"{name}: {result.stderr.strip()}")
-            echoes[name] = sorted(int(line) for line in result.stdout.split())
+        # Key to echo: a letter, then Backspace, in turn, at the first prompt; a few keys to each
+        # program in turn, the order turning from one round of turns to the next.
+        echoes = {name: [] for name in started}
+        order = list(started.items())
+        for turn in range(max(1, args.keys // ECHO_KEYS_PER_TURN)):
+            for name, (_, window, _) in order[turn % 2:] + order[:turn % 2]:
+                result = subprocess.run([probe, "keys", window, str(ECHO_KEYS_PER_TURN)],
+                                        capture_output=True, text=True)
+                if result.returncode != 0:
+                    sys.exit(f"{name}: {result.stderr.strip()}")
+                echoes[name] += [int(line) for line in result.stdout.split()]
+        for values in echoes.values():
+            values.sort()
         for _, _, pid in started.values():
             stop(pid)
         echo, anchor = median_ms(echoes["triliza"]), median_ms(echoes["empty"])
