@@ -1,13 +1,11 @@
 // The native Windows window: a window class of our own, the screen drawn in a fixed-pitch Greek
-// font from the window's own copy of the cells, both scroll bars, the caret, and the failure
-// report through MessageBoxA. The window procedure only queues window events; the terminal takes
-// them through NextEvent, which pumps the thread's messages. So WM_PAINT, inside the message
-// box's loop or a live resize, needs nothing from the terminal, and no exception ever crosses the
-// window procedure.
-//
-// The work is split by job: win32_window.cpp (the window, its size and scroll bars),
-// win32_drawing.cpp (painting and the caret), win32_events.cpp (the window procedure and
-// the message loop).
+// font from the window's own copy of the cells, both scroll bars, the caret, the mouse wheel, and
+// the failure report through MessageBoxA. The window procedure only queues window events; the
+// terminal takes them through NextEvent, which pumps the thread's messages. So WM_PAINT, inside
+// the message box's loop or a live resize, needs nothing from the terminal, and no exception ever
+// crosses the window procedure. The work is split by job: window, size and scroll bars
+// (win32_window.cpp), drawing and caret (win32_drawing.cpp), events (win32_events.cpp, with what
+// keys, scroll bars and wheel mean in win32_keys.cpp) and the report box (win32_message_box.cpp).
 #pragma once
 
 #include <windows.h>
@@ -19,6 +17,7 @@
 
 #include "frame/display.h"
 #include "platform/win32/cell_font.h"
+#include "platform/win32/win32_keys.h"
 
 namespace triliza {
 
@@ -51,12 +50,15 @@ class Win32Display final : public Display {
   void Queue(const WindowEvent& event);
   void OnChar(WPARAM character);
   void OnKeyDown(WPARAM key);
-  void OnScroll(int bar, WORD request);
+  void OnScroll(ScrollBar bar, WORD request);
+  void OnWheel(Wheel wheel, WPARAM wparam);
   void OnSize();
   void OnFocus(bool focused);
   void OnDestroy();
 
   // win32_window.cpp
+  // A text as the system's calls take it: up to its first NUL byte.
+  static std::string ZeroTerminated(std::string_view text);
   static void RegisterWindowClass();
   // The outer size of a window whose client area shows the whole screen and both scroll bars.
   SIZE FullWindowSize() const;
@@ -74,6 +76,7 @@ class Win32Display final : public Display {
   HWND window_ = nullptr;
   CellFont font_;
   std::deque<WindowEvent> events_;
+  WheelNotches wheel_;
 
   // The window's own copy of what it shows.
   std::array<ScreenRow, kScreenRows> cells_{};

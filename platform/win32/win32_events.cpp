@@ -1,20 +1,21 @@
 // The window procedure, which only queues window events, and the message loop that the terminal
 // pumps through NextEvent.
 #include "platform/win32/win32_display.h"
+#include "platform/win32/win32_keys.h"
 
 namespace triliza {
 
-namespace {
-
-bool ControlDown() {
-  return GetKeyState(VK_CONTROL) < 0;
-}
-
-WindowEvent ViewKeyEvent(ViewKey key, bool control = false) {
-  return {.type = WindowEvent::Type::ViewKey, .view_key = key, .control = control};
-}
-
-}  // namespace
+// The translation carries the system's codes without <windows.h>; here they meet.
+static_assert(win32::kVkCancel == VK_CANCEL && win32::kVkPrior == VK_PRIOR &&
+              win32::kVkNext == VK_NEXT && win32::kVkEnd == VK_END && win32::kVkHome == VK_HOME &&
+              win32::kVkLeft == VK_LEFT && win32::kVkUp == VK_UP && win32::kVkRight == VK_RIGHT &&
+              win32::kVkDown == VK_DOWN);
+static_assert(win32::kSbLineUp == SB_LINEUP && win32::kSbLineDown == SB_LINEDOWN &&
+              win32::kSbPageUp == SB_PAGEUP && win32::kSbPageDown == SB_PAGEDOWN &&
+              win32::kSbThumbPosition == SB_THUMBPOSITION &&
+              win32::kSbThumbTrack == SB_THUMBTRACK && win32::kSbTop == SB_TOP &&
+              win32::kSbBottom == SB_BOTTOM);
+static_assert(win32::kWheelDelta == WHEEL_DELTA);
 
 LRESULT CALLBACK Win32Display::WindowProcedure(HWND window, UINT message, WPARAM wparam,
                                                LPARAM lparam) {
@@ -40,10 +41,16 @@ bool Win32Display::Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& r
       OnKeyDown(wparam);
       return true;
     case WM_HSCROLL:
-      OnScroll(SB_HORZ, LOWORD(wparam));
+      OnScroll(ScrollBar::Horizontal, LOWORD(wparam));
       return true;
     case WM_VSCROLL:
-      OnScroll(SB_VERT, LOWORD(wparam));
+      OnScroll(ScrollBar::Vertical, LOWORD(wparam));
+      return true;
+    case WM_MOUSEWHEEL:
+      OnWheel(Wheel::Vertical, wparam);
+      return true;
+    case WM_MOUSEHWHEEL:
+      OnWheel(Wheel::Horizontal, wparam);
       return true;
     case WM_SIZE:
       OnSize();
@@ -86,75 +93,38 @@ void Win32Display::OnChar(WPARAM character) {
 }
 
 void Win32Display::OnKeyDown(WPARAM key) {
-  const bool control = ControlDown();
-  switch (key) {
-    case VK_CANCEL:
-      Queue({.type = WindowEvent::Type::Break});
-      return;
-    case VK_LEFT:
-      Queue(ViewKeyEvent(ViewKey::Left, control));
-      return;
-    case VK_RIGHT:
-      Queue(ViewKeyEvent(ViewKey::Right, control));
-      return;
-    case VK_UP:
-      Queue(ViewKeyEvent(ViewKey::Up, control));
-      return;
-    case VK_DOWN:
-      Queue(ViewKeyEvent(ViewKey::Down, control));
-      return;
-    case VK_PRIOR:
-      Queue(ViewKeyEvent(ViewKey::PageUp, control));
-      return;
-    case VK_NEXT:
-      Queue(ViewKeyEvent(ViewKey::PageDown, control));
-      return;
-    case VK_HOME:
-      Queue(ViewKeyEvent(ViewKey::Home, control));
-      return;
-    case VK_END:
-      Queue(ViewKeyEvent(ViewKey::End, control));
-      return;
-    default:
-      return;  // keys that type a character come as WM_CHAR
-  }
+  const bool control = GetKeyState(VK_CONTROL) < 0;
+  if (const auto event = KeyDownEvent(static_cast<unsigned>(key), control)) Queue(*event);
 }
 
-void Win32Display::OnScroll(int bar, WORD request) {
-  const bool vertical = bar == SB_VERT;
-  switch (request) {
-    case SB_LINEUP:  // SB_LINELEFT
-      Queue(ViewKeyEvent(vertical ? ViewKey::Up : ViewKey::Left));
+void Win32Display::OnScroll(ScrollBar bar, WORD request) {
+  const ScrollAction action = ScrollBarAction(bar, request);
+  switch (action.type) {
+    case ScrollAction::Type::Event:
+      Queue(action.event);
       return;
-    case SB_LINEDOWN:  // SB_LINERIGHT
-      Queue(ViewKeyEvent(vertical ? ViewKey::Down : ViewKey::Right));
-      return;
-    case SB_PAGEUP:  // SB_PAGELEFT
-      Queue(ViewKeyEvent(vertical ? ViewKey::PageUp : ViewKey::PageLeft));
-      return;
-    case SB_PAGEDOWN:  // SB_PAGERIGHT
-      Queue(ViewKeyEvent(vertical ? ViewKey::PageDown : ViewKey::PageRight));
-      return;
-    case SB_TOP:  // SB_LEFT
-      Queue(ViewKeyEvent(ViewKey::Home, vertical));  // the first row, or the first column
-      return;
-    case SB_BOTTOM:  // SB_RIGHT
-      Queue(ViewKeyEvent(ViewKey::End, vertical));  // the last row, or the last column
-      return;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
+    case ScrollAction::Type::Thumb: {
+      const bool vertical = bar == ScrollBar::Vertical;
       // The 32-bit track position: the message's own is cut to 16 bits.
       SCROLLINFO info{};
       info.cbSize = sizeof info;
       info.fMask = SIF_TRACKPOS;
-      GetScrollInfo(window_, bar, &info);
+      GetScrollInfo(window_, vertical ? SB_VERT : SB_HORZ, &info);
       CellPos origin = ShownOrigin();
       (vertical ? origin.row : origin.column) = info.nTrackPos;
       Queue({.type = WindowEvent::Type::ViewTo, .view_origin = origin});
       return;
     }
-    default:
+    case ScrollAction::Type::Ignore:
       return;
+  }
+}
+
+void Win32Display::OnWheel(Wheel wheel, WPARAM wparam) {
+  const bool shift = (GET_KEYSTATE_WPARAM(wparam) & MK_SHIFT) != 0;
+  const WheelNotches::Steps steps = wheel_.Turn(wheel, GET_WHEEL_DELTA_WPARAM(wparam), shift);
+  for (int notch = 0; notch < steps.count; ++notch) {
+    Queue({.type = WindowEvent::Type::ViewKey, .view_key = steps.key});
   }
 }
 

@@ -12,11 +12,11 @@ namespace {
 constexpr const char* kWindowClass = "TrilizaTerminal";
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL;
 
-std::string ZeroTerminated(std::string_view text) {
+}  // namespace
+
+std::string Win32Display::ZeroTerminated(std::string_view text) {
   return std::string(text.substr(0, text.find('\0')));
 }
-
-}  // namespace
 
 Win32Display::~Win32Display() {
   Destroy();
@@ -64,11 +64,6 @@ void Win32Display::SetCaption(std::string_view caption, bool) {
 
 void Win32Display::Beep() {
   MessageBeep(0);
-}
-
-void Win32Display::ShowMessageBox(std::string_view title, std::string_view text) {
-  MessageBoxA(nullptr, ZeroTerminated(text).c_str(), ZeroTerminated(title).c_str(),
-              MB_OK | MB_ICONHAND | MB_TASKMODAL);
 }
 
 void Win32Display::Destroy() {
