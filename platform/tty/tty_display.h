@@ -1,7 +1,13 @@
-// The window on a text terminal, drawn with ncursesw: the title bar on the first row, the view of
-// the screen below it, the caret on the terminal's cursor, and the message box over them. Keys
-// are read as bytes and decoded here; signals arrive through a pipe. Every rule of the window
-// stays in the terminal above; this display only carries.
+// The window on a text terminal (the user's tty), drawn through ncursesw: the title bar on the
+// first row, the view of the screen below it, the caret on the tty's cursor, and the message box
+// over them. Keys are read as bytes and decoded here; signals arrive through a pipe. Every rule of
+// the window stays in the terminal above; this display only carries. A tty on which ncurses
+// cannot start after all, or that goes away, is reported as a Close at the next event.
+//
+// The work is split by job: tty_window.cpp (the window's life on the tty, its size, and job
+// control), tty_events.cpp (the input pump, signals and NextEvent), tty_drawing.cpp (what is
+// handed to curses, and the caret), tty_message_box.cpp (the failure report's box); curses.h
+// draws with ncurses and sends each key wait's bytes in one write.
 #pragma once
 
 #include <termios.h>
@@ -12,15 +18,14 @@
 #include <deque>
 #include <optional>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "frame/display.h"
+#include "platform/tty/curses.h"
 #include "platform/tty/key_decoder.h"
-#include "platform/tty/library_output.h"
-#include "platform/tty/terminal_strings.h"
+#include "platform/tty/tty_locale_text.h"
+#include "platform/tty/tty_strings.h"
 #include "platform/tty/window_layout.h"
-
-struct screen;
 
 namespace triliza {
 
@@ -39,8 +44,8 @@ class TtyDisplay final : public Display {
   void FinishDraw(CellPos cursor, CellPos view_origin) override;
   void ShowCaret(bool visible) override;
   void Beep() override;
-  // Dismissed by Enter, Space, Escape or a click on OK; the terminal going away, a hang-up or
-  // SIGTERM dismiss it too, and the window then closes at the next event.
+  // Dismissed by Enter, Space, Escape or a click on OK; the tty going away, a hang-up or SIGTERM
+  // dismiss it too, and the window then closes at the next event.
   void ShowMessageBox(std::string_view title, std::string_view text) override;
   void Destroy() override;
   std::optional<WindowEvent> NextEvent(bool wait) override;
@@ -54,54 +59,56 @@ class TtyDisplay final : public Display {
     TtyKey key;
   };
 
-  std::optional<Input> NextInput(bool wait);
-  // Reads what the terminal and the signal pipe have; with `wait`, blocks until something comes
-  // or an Escape's deadline passes. False when nothing came of it.
-  bool Pump(bool wait);
-  void OnSignal(int signal_number);
+  // The window on the tty, and job control.
   void Suspend();
   // Back from a stop: saves the user's modes again, turns ours on and draws the window whole.
   void Resume();
-  // The user's terminal as it was; the window stays in memory.
+  // Continued after a stop from outside: the shell may have changed the modes and the screen
+  // meanwhile.
+  void OnContinue();
+  // The user's tty as it was; the window stays in memory.
   void Leave();
-  void Measure();
-  // The library's lines blank, and every line to be handed to it again.
-  void StartLines();
-  // Hands the library what changed since the last time; nothing reaches the terminal yet.
+  // Takes the tty's size; true when it is new, and everything is to be drawn again.
+  bool Measure();
+  // The view origin that fits the current size: a resize is drawn at once, before the terminal
+  // has moved the view.
+  CellPos ShownOrigin() const;
+
+  // Events.
+  std::optional<Input> NextInput(bool wait);
+  // Reads what the tty and the signal pipe have; with `wait`, blocks until something comes or an
+  // Escape's deadline passes. False when nothing came of it.
+  bool Pump(bool wait);
+  void OnSignal(int signal_number);
+
+  // Drawing.
+  // Hands curses what changed since the last time; nothing reaches the tty yet.
   void Render();
   // Sends it all, with the caret shown or hidden as it should be while we wait: a caret hidden
   // and shown again in between costs nothing, and an echoed key costs its own bytes.
   void Flush();
-  // ncurses looks at every blank line at the bottom, of its screen and of the terminal's, on every
-  // update, to clear them at once if it can; it does not when the last cell is no plain blank. A
-  // plain space there is made an invisible one, which looks the same.
-  void MarkLastCell();
-  void LineChanged(int line);
-  void RenderMessageBox();
-  // Where the box of the failure report stands on the terminal as it is now.
-  MessageBoxLayout MessageBoxNow() const;
-  void Put(int row, int column, std::u32string_view text, int attributes);
-  void WriteRaw(std::string_view bytes) const;
+  std::optional<CellPos> CursorOnTty() const;
   std::string TitleBytes() const;
-  std::string LocaleBytes(std::u32string_view text) const;
-  wchar_t Shown(char32_t code_point) const;
-  // The view origin that fits the current size: a resize is drawn at once, before the terminal
-  // has moved the view.
-  CellPos ShownOrigin() const;
-  std::optional<CellPos> CursorOnTerminal() const;
+
+  // The message box.
+  void RenderMessageBox();
+  // Where the box of the failure report stands on the tty as it is now.
+  MessageBoxLayout MessageBoxNow() const;
 
   int input_fd_;
   int output_fd_;
   KeyDecoder decoder_;
-  bool utf8_;
+  TtyLocaleText text_;
+  Curses curses_;
   int signal_fd_ = -1;
-  screen* screen_ = nullptr;
-  bool up_ = false;           // our modes are on and the window is on the terminal
-  bool input_ended_ = false;  // the terminal went away
+  bool up_ = false;           // our modes are on and the window is on the tty
+  bool input_ended_ = false;  // no tty any more, or ncurses never started on it: a Close is due
   bool resumed_ = false;      // back from our own stop; its SIGCONT is still to come
   std::deque<Input> signalled_;
+  std::chrono::steady_clock::time_point last_idle_look_{};
 
-  TerminalStrings strings_;  // what this terminal is sent, from terminfo
+  TtyStrings strings_;  // what this tty is sent, from terminfo
+  termios program_modes_{};
 
   std::string caption_;
   bool inactive_ = false;
@@ -110,31 +117,14 @@ class TtyDisplay final : public Display {
   static_assert(kScreenRows <= 32);
   bool redraw_all_ = true;  // every line again: a new size, a moved view, the box shown or gone
   CellPos shown_origin_;
-  // Each terminal line as last handed to the library, so that only changed cells go to it.
-  struct Cell {
-    wchar_t character = L' ';
-    std::uint32_t attributes = 0;
-    friend bool operator==(const Cell&, const Cell&) = default;
-  };
-  std::vector<std::vector<Cell>> given_;
-  // Each screen row as its visible cells were last handed to the library.
+  // Each screen row as its visible cells were last handed to curses.
   std::array<ScreenRow, kScreenRows> handed_{};
-  bool library_touched_ = true;   // cells put since the library last took its window's changes
-  CellPos library_cursor_;        // where the library was last told the cursor is
-  bool title_due_ = false;        // the terminal's title, at the next Flush
+  bool title_due_ = false;        // the tty's title, at the next Flush
   bool caption_changed_ = false;  // the title bar, at the next Render
-  std::string outgoing_;          // to go out ahead of the drawing at the next Flush
-  LibraryOutput library_output_;  // what ncurses writes, to join ours in one write
-  int first_changed_line_ = -1;   // of what ncurses was given since the last Flush
-  bool several_lines_changed_ = false;
-  std::chrono::steady_clock::time_point last_idle_look_{};
-  termios program_modes_{};
   CellPos cursor_;
   CellPos origin_;
   bool caret_wanted_ = false;
   bool caret_shown_ = false;
-  int columns_ = kScreenColumns;
-  int lines_ = kScreenRows + 1;
   std::optional<std::pair<std::u32string, std::u32string>> message_box_;  // title and text
 };
 

@@ -1,4 +1,4 @@
-#include "platform/tty/terminal_strings.h"
+#include "platform/tty/tty_strings.h"
 
 #include "platform/tty/terminfo.h"
 
@@ -8,8 +8,8 @@ namespace {
 
 constexpr std::string_view kPushTitle = "\x1b[22;2t";
 constexpr std::string_view kPopTitle = "\x1b[23;2t";
-// DECSCUSR: an underline caret while the window is up; then the terminal's own default shape,
-// which is the user's (a terminal cannot be asked for it in a way every one of them answers).
+// DECSCUSR: an underline caret while the window is up; then the tty's own default shape, which
+// is the user's (a tty cannot be asked for it in a way every one of them answers).
 constexpr int kUnderlineCaret = 4;
 constexpr std::string_view kUserCaretShape = "\x1b[0 q";
 
@@ -19,7 +19,7 @@ std::string Padded(const char* capability) {
 
 // Mouse reports in the form the entry's mouse key reads: its own switch (XM) where it has one,
 // else X10-encoded reports (mode 1000) or SGR-encoded ones (1006 as well).
-void AddMouse(TerminalStrings& strings) {
+void AddMouse(TtyStrings& strings) {
   if (const std::string toggle = TerminfoString("XM"); !toggle.empty()) {
     strings.enter += TerminfoOutput(TerminfoWith(toggle, 1));
     strings.undo += TerminfoOutput(TerminfoWith(toggle, 0));
@@ -36,8 +36,8 @@ void AddMouse(TerminalStrings& strings) {
 }
 
 // The title changes only where it can be put back: the entry's own screen switch saves and
-// restores it (xterm's), or the terminal keeps a stack of titles.
-void AddTitle(TerminalStrings& strings, std::string_view term) {
+// restores it (xterm's), or the tty keeps a stack of titles.
+void AddTitle(TtyStrings& strings, std::string_view term) {
   std::string start;
   std::string end;
   if (TerminfoFlag("XT")) {
@@ -66,8 +66,8 @@ bool KeepsTitleStack(std::string_view term) {
   return term == "tmux" || term.starts_with("tmux-");
 }
 
-TerminalStrings LearnTerminalStrings(std::string_view term) {
-  TerminalStrings strings;
+TtyStrings LearnTtyStrings(std::string_view term) {
+  TtyStrings strings;
   strings.caret_on = Padded("cnorm");
   strings.caret_off = Padded("civis");
   strings.enter_screen = Padded("smcup");

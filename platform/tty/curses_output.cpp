@@ -1,4 +1,4 @@
-#include "platform/tty/library_output.h"
+#include "platform/tty/curses_output.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,35 +16,35 @@ constexpr long kBytesPerCell = 16;
 
 }  // namespace
 
-LibraryOutput::~LibraryOutput() {
+CursesOutput::~CursesOutput() {
   Release();
 }
 
-void LibraryOutput::Capture(int library_fd, int terminal_fd) {
+void CursesOutput::Capture(int curses_fd, int tty_fd) {
   std::array<int, 2> ends{};
-  if (library_fd < 0 || pipe2(ends.data(), O_CLOEXEC) != 0) return;
+  if (curses_fd < 0 || pipe2(ends.data(), O_CLOEXEC) != 0) return;
   fcntl(ends[1], F_SETPIPE_SZ, kPipeSize);
   const int capacity = fcntl(ends[1], F_GETPIPE_SZ);
   fcntl(ends[0], F_SETFL, O_NONBLOCK);
-  if (capacity <= 0 || dup2(ends[1], library_fd) < 0) {
+  if (capacity <= 0 || dup2(ends[1], curses_fd) < 0) {
     close(ends[0]);
     close(ends[1]);
     return;
   }
-  library_fd_ = library_fd;
-  terminal_fd_ = terminal_fd;
+  curses_fd_ = curses_fd;
+  tty_fd_ = tty_fd;
   read_end_ = ends[0];
   write_end_ = ends[1];
   capacity_ = capacity;
   into_pipe_ = true;
 }
 
-void LibraryOutput::Route(bool into_pipe) {
+void CursesOutput::Route(bool into_pipe) {
   if (read_end_ < 0 || into_pipe == into_pipe_) return;
-  if (dup2(into_pipe ? write_end_ : terminal_fd_, library_fd_) >= 0) into_pipe_ = into_pipe;
+  if (dup2(into_pipe ? write_end_ : tty_fd_, curses_fd_) >= 0) into_pipe_ = into_pipe;
 }
 
-void LibraryOutput::TakeInto(std::string& bytes) const {
+void CursesOutput::TakeInto(std::string& bytes) const {
   if (read_end_ < 0 || !into_pipe_) return;
   std::array<char, 16384> chunk{};
   for (;;) {
@@ -57,14 +57,14 @@ void LibraryOutput::TakeInto(std::string& bytes) const {
   }
 }
 
-void LibraryOutput::FitTo(long cells, std::string& bytes) {
+void CursesOutput::FitTo(long cells, std::string& bytes) {
   if (read_end_ < 0 || cells * kBytesPerCell <= capacity_) return;
   TakeInto(bytes);
   Route(false);
   Release();
 }
 
-void LibraryOutput::Release() {
+void CursesOutput::Release() {
   if (read_end_ >= 0) close(read_end_);
   if (write_end_ >= 0) close(write_end_);
   read_end_ = -1;

@@ -1,4 +1,4 @@
-// Puts the user's terminal back as the display found it. One routine serves every way out: the
+// Puts the user's tty back as the display found it. One routine serves every way out: the
 // normal end, a suspend, exit(), and the handlers of every signal that would end the process, so
 // it uses async-signal-safe calls only (write and tcsetattr) and does nothing when run again.
 #pragma once
@@ -11,9 +11,9 @@ namespace triliza {
 
 // From now on the restore writes `undo` to `fd` and puts back `modes`. The signal handlers and an
 // exit handler are installed on the first call.
-void ArmTerminalRestore(int fd, const termios& modes, std::string_view undo);
+void ArmTtyRestore(int fd, const termios& modes, std::string_view undo);
 
 // Restores once after each arming; async-signal-safe.
-void RestoreTerminal() noexcept;
+void RestoreTty() noexcept;
 
 }  // namespace triliza

@@ -1,5 +1,5 @@
-// What the display sends to this kind of terminal, decided from its terminfo entry: nothing that
-// the entry (or the short list of terminal families below) does not say the terminal understands.
+// What the display sends to this kind of tty, decided from its terminfo entry: nothing that the
+// entry (or the short list of terminal families below) does not say the tty understands.
 #pragma once
 
 #include <string>
@@ -7,7 +7,7 @@
 
 namespace triliza {
 
-struct TerminalStrings {
+struct TtyStrings {
   std::string caret_on;
   std::string caret_off;
   std::string enter_screen;  // the other screen, where the entry has one
@@ -21,7 +21,7 @@ struct TerminalStrings {
 // terminfo entries do not describe: tmux (3.x).
 bool KeepsTitleStack(std::string_view term);
 
-// For `term`, whose entry is the loaded one. Every string is padded as the terminal needs.
-TerminalStrings LearnTerminalStrings(std::string_view term);
+// For `term`, whose entry is the loaded one. Every string is padded as the tty needs.
+TtyStrings LearnTtyStrings(std::string_view term);
 
 }  // namespace triliza

@@ -1,4 +1,4 @@
-#include "platform/tty/terminal_restore.h"
+#include "platform/tty/tty_restore.h"
 
 #include <unistd.h>
 
@@ -24,7 +24,7 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 
 // Every catchable signal whose default action ends the process, except those the display turns
 // into window events (hang-up, termination, interrupt, quit: see signal_pipe.h) and SIGPIPE, which
-// the program ignores (a terminal that went away shows as a failed write). The real-time signals
+// the program ignores (a tty that went away shows as a failed write). The real-time signals
 // are added where they are known, at run time.
 constexpr int kEndingSignals[] = {
     SIGSEGV,   SIGBUS,  SIGILL,    SIGFPE,  SIGABRT, SIGTRAP, SIGSYS,  SIGUSR1,
@@ -34,12 +34,12 @@ constexpr int kEndingSignals[] = {
 #endif
 };
 
-// The terminal first, then the signal again with its default action, so that the process ends
+// The tty first, then the signal again with its default action, so that the process ends
 // as the signal would have ended it and the parent sees that signal. The signal is blocked while
 // this runs: raised again, it arrives as soon as the handler returns; a fault that came from an
 // instruction would also come back when the instruction runs again.
 void OnEndingSignal(int signal_number) {
-  RestoreTerminal();
+  RestoreTty();
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
@@ -68,10 +68,10 @@ void InstallEndingHandlers() {
 
 }  // namespace
 
-void ArmTerminalRestore(int fd, const termios& modes, std::string_view undo) {
+void ArmTtyRestore(int fd, const termios& modes, std::string_view undo) {
   static const bool installed = [] {
     InstallEndingHandlers();
-    std::atexit([] { RestoreTerminal(); });
+    std::atexit([] { RestoreTty(); });
     return true;
   }();
   (void)installed;
@@ -83,7 +83,7 @@ void ArmTerminalRestore(int fd, const termios& modes, std::string_view undo) {
   g_armed.store(true);
 }
 
-void RestoreTerminal() noexcept {
+void RestoreTty() noexcept {
   if (!g_armed.exchange(false)) return;
   const int saved_errno = errno;
   std::size_t written = 0;
@@ -94,7 +94,7 @@ void RestoreTerminal() noexcept {
     } else if (count < 0 && errno == EINTR) {
       continue;
     } else {
-      break;  // the terminal is gone
+      break;  // the tty is gone
     }
   }
   tcsetattr(g_fd, TCSANOW, &g_modes);
