@@ -1,7 +1,7 @@
 // The floor for a typed key under ncurses: the least any program pays that lets ncurses keep the
-// terminal's picture. It shows a title bar and a prompt, then reads each key itself and echoes it
-// through the library: a typed character put at the cursor, Backspace as a blank put one cell
-// back, then one refresh. Ends at Ctrl-D or the end of input.
+// tty's picture. It shows a title bar and a prompt, then reads each key itself and echoes it
+// through ncurses: a typed character put at the cursor, Backspace as a blank put one cell back,
+// then one refresh. Ends at Ctrl-D or the end of input.
 #define NCURSES_NOMACROS
 #include <curses.h>
 #include <unistd.h>

@@ -58,7 +58,7 @@ class Curses {
   void Update(std::string_view after);
 
  private:
-  // Each tty line as last handed to ncurses.
+  // A cell as ncurses was handed it; `attributes` are ncurses' own.
   struct Cell {
     wchar_t character = L' ';
     std::uint32_t attributes = 0;
@@ -69,20 +69,21 @@ class Curses {
   // update, to clear them at once if it can; it does not when the last cell is no plain blank. A
   // plain space there is made an invisible one, which looks the same.
   void MarkLastCell();
+  // Put, with ncurses' attributes.
   void PutWith(int row, int column, std::u32string_view text, std::uint32_t attributes);
   void LineChanged(int line);
   void Write(std::string_view bytes) const;
 
   TtyLocaleText text_;
   CursesOutput output_;  // what ncurses writes, to join ours in one write
-  int output_fd_ = -1;
+  int output_fd_ = -1;   // the tty, where the one write goes
   int columns_ = kScreenColumns;
   int lines_ = kScreenRows + 1;
-  std::vector<std::vector<Cell>> given_;
-  bool touched_ = true;         // cells put since ncurses last took its window's changes
-  CellPos cursor_;              // where ncurses was last told the cursor is
-  std::string queued_;          // to go out ahead of the drawing at the next Update
-  int first_changed_line_ = -1;  // of what ncurses was given since the last Update
+  std::vector<std::vector<Cell>> given_;  // each tty line as last handed to ncurses
+  bool touched_ = true;                   // cells put since ncurses last took its window's changes
+  CellPos cursor_;                        // where ncurses was last told the cursor is
+  std::string queued_;                    // to go out ahead of the drawing at the next Update
+  int first_changed_line_ = -1;           // of what ncurses was given since the last Update
   bool several_lines_changed_ = false;
 };
 

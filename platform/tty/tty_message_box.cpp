@@ -62,8 +62,7 @@ void TtyDisplay::RenderMessageBox() {
     curses_.Put(box.first_line_row + static_cast<int>(line), box.left + 2, box.lines[line],
                 Curses::Style::Plain);
   }
-  curses_.Put(box.button_row, box.button_column, MessageBoxLayout::kButton,
-              Curses::Style::Reverse);
+  curses_.Put(box.button_row, box.button_column, MessageBoxLayout::kButton, Curses::Style::Reverse);
   curses_.Put(box.top + box.height - 1, box.left, edge, Curses::Style::Plain);
 }
 
