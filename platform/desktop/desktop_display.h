@@ -36,8 +36,8 @@ class DesktopDisplay final : public Display {
   std::optional<WindowEvent> NextEvent(bool wait) override;
   ViewSize VisibleSize() const override { return visible_; }
 
-  // Set once the X server has gone away: GTK is not touched again and the window counts as
-  // closed.
+  // Set once the X server or the Wayland compositor has gone away: GTK is not touched again and
+  // the window counts as closed.
   static void MarkServerGone();
   static bool ServerGone();
 
@@ -47,6 +47,7 @@ class DesktopDisplay final : public Display {
   void ApplyFont();
   void ChangeFontSize(int points);
   void SetSizeHints();
+  void FollowDecoration();
   // The window's size when it shows that many cells.
   std::pair<int, int> WindowSizeFor(ViewSize cells) const;
   void UpdateScrollBars();
@@ -87,6 +88,7 @@ class DesktopDisplay final : public Display {
   int font_points_ = 0;
   int desktop_points_ = 0;
   CellMetrics cell_;
+  std::pair<int, int> decoration_{};  // what the toplevel adds around the grid
   std::array<PangoLayout*, kScreenRows>
       layouts_{};  // made when a row is drawn, kept until it changes
 

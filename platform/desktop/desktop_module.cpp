@@ -1,10 +1,12 @@
 // The module's entry point: GTK started on no arguments (it would take --display=... as its own X
-// display option), and an X server that goes away turned into a closed window instead of GTK's
-// exit with code 1.
+// display option), and an X server or a Wayland compositor that goes away turned into a closed
+// window instead of GTK's exit with code 1.
+#include <gdk/gdkwayland.h>
 #include <gdk/gdkx.h>
 
 #include <new>
 
+#include "platform/desktop/compositor_watch.h"
 #include "platform/desktop/desktop_display.h"
 #include "platform/desktop/desktop_module.h"
 
@@ -32,6 +34,8 @@ extern "C" [[gnu::visibility("default")]] triliza::Display* triliza_open_desktop
   if (GDK_IS_X11_DISPLAY(display)) {
     XSetIOErrorHandler(OnServerGone);
     XSetIOErrorExitHandler(gdk_x11_display_get_xdisplay(display), OnServerGoneExit, nullptr);
+  } else if (GDK_IS_WAYLAND_DISPLAY(display)) {
+    triliza::WatchCompositor(display);
   }
   return new (std::nothrow) triliza::DesktopDisplay;
 }

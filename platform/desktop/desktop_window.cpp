@@ -1,7 +1,8 @@
 #include "platform/desktop/desktop_display.h"
 
+#include <gdk/gdkwayland.h>
+
 #include <algorithm>
-#include <tuple>
 
 namespace triliza {
 
@@ -90,21 +91,44 @@ void DesktopDisplay::ChangeFontSize(int points) {
   gtk_window_resize(GTK_WINDOW(window_), width, height);
 }
 
-// The window grows and shrinks by whole cells and never beyond the whole screen.
+// The window grows and shrinks by whole cells. Under X it never grows beyond the whole screen; a
+// Wayland compositor is given no largest size, since a window that it maximizes must take the
+// size it is given, which GDK would hold to the largest and so break the protocol: there a window
+// made larger shows the whole screen with empty space beside it.
 void DesktopDisplay::SetSizeHints() {
+  // The hints are for the whole toplevel, the decorations that GTK draws itself included.
   const auto [bar_width, bar_height] = WindowSizeFor({0, 0});
+  const auto [frame_width, frame_height] = decoration_;
   GdkGeometry hints{};
-  hints.base_width = bar_width;
-  hints.base_height = bar_height;
+  hints.base_width = bar_width + frame_width;
+  hints.base_height = bar_height + frame_height;
   hints.width_inc = cell_.width;
   hints.height_inc = cell_.height;
-  hints.min_width = bar_width + cell_.width;
-  hints.min_height = bar_height + cell_.height;
-  std::tie(hints.max_width, hints.max_height) = WindowSizeFor({});
-  gtk_window_set_geometry_hints(
-      GTK_WINDOW(window_), nullptr, &hints,
-      static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE | GDK_HINT_BASE_SIZE |
-                                  GDK_HINT_RESIZE_INC));
+  hints.min_width = hints.base_width + cell_.width;
+  hints.min_height = hints.base_height + cell_.height;
+  auto kinds =
+      static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_BASE_SIZE | GDK_HINT_RESIZE_INC);
+  if (!GDK_IS_WAYLAND_DISPLAY(gtk_widget_get_display(window_))) {
+    const auto [width, height] = WindowSizeFor({});
+    hints.max_width = width + frame_width;
+    hints.max_height = height + frame_height;
+    kinds = static_cast<GdkWindowHints>(kinds | GDK_HINT_MAX_SIZE);
+  }
+  gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &hints, kinds);
+}
+
+// On Wayland GTK draws the title bar, the border and the shadow itself, inside the toplevel (an X
+// window manager's frame is outside it). The theme decides their size, and maximizing changes it:
+// it is measured each time the window is laid out.
+void DesktopDisplay::FollowDecoration() {
+  GtkAllocation whole;
+  GtkAllocation grid;
+  gtk_widget_get_allocation(window_, &whole);
+  gtk_widget_get_allocation(grid_, &grid);
+  const std::pair<int, int> now{whole.width - grid.width, whole.height - grid.height};
+  if (now == decoration_) return;
+  decoration_ = now;
+  SetSizeHints();
 }
 
 std::pair<int, int> DesktopDisplay::WindowSizeFor(ViewSize cells) const {
@@ -133,6 +157,7 @@ void DesktopDisplay::UpdateScrollBars() {
 
 void DesktopDisplay::OnAllocate(GtkWidget*, GdkRectangle* allocation, gpointer self) {
   auto& display = *static_cast<DesktopDisplay*>(self);
+  display.FollowDecoration();
   const ViewSize now{std::clamp(allocation->width / display.cell_.width, 1, kScreenColumns),
                      std::clamp(allocation->height / display.cell_.height, 1, kScreenRows)};
   if (now == display.visible_) return;
