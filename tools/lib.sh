@@ -10,9 +10,10 @@ TRILIZA_JOBS=${TRILIZA_JOBS:-$(nproc)}
 # needs GTK 3.
 TRILIZA_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev gettext libgtk-3-dev)
 
-# The desktop window's tests: an X server of their own, a window manager, keys, pictures.
-TRILIZA_WINDOW_TEST_PACKAGES=(xvfb xauth xdotool x11-utils wmctrl openbox fonts-dejavu-core
-                              imagemagick x11-xkb-utils)
+# The desktop window's tests: an X server of their own, a window manager, a Wayland compositor,
+# keys, pictures.
+TRILIZA_WINDOW_TEST_PACKAGES=(xvfb xauth xdotool x11-utils wmctrl openbox weston
+                              fonts-dejavu-core imagemagick x11-xkb-utils)
 
 # Debian packages that building, testing, benchmarking, fuzzing and packaging need (tools/test):
 # the above, and the test, benchmark and fuzzing toolchains (MPFR is the built-ins' exact

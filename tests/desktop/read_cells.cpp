@@ -6,7 +6,9 @@
 //     prints "caret: ROW COLUMN" (or "caret: none"), then the rows read, trailing spaces removed
 //   read_cells fold CELL_WIDTH CELL_HEIGHT [SCALE] < TEXT
 //     prints the UTF-8 text with every character as it would read
-// Both run on the window's X display, for its font settings.
+//   read_cells cell
+//     prints "CELL_WIDTH CELL_HEIGHT" of the window's font, where no window manager tells it
+// All run on the window's display, for its font settings.
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -201,15 +203,25 @@ int Read(const Reader& reader, const char* path, int columns, int rows) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   const int sizes = mode == "read" ? 5 : 2;
-  if ((mode != "read" && mode != "fold") || argc < sizes + 2) {
+  const bool known =
+      ((mode == "read" || mode == "fold") && argc >= sizes + 2) || (mode == "cell" && argc == 2);
+  if (!known) {
     std::fprintf(stderr,
                  "usage: read_cells read PICTURE COLUMNS ROWS CELL_WIDTH CELL_HEIGHT "
-                 "[SCALE] | fold CELL_WIDTH CELL_HEIGHT [SCALE]\n");
+                 "[SCALE] | fold CELL_WIDTH CELL_HEIGHT [SCALE] | cell\n");
     return 2;
   }
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fprintf(stderr, "read_cells: no display\n");
     return 2;
+  }
+  if (mode == "cell") {
+    PangoFontDescription* font = triliza::NewCellFont(0);
+    const triliza::CellMetrics cell =
+        triliza::MeasureCells(gtk_widget_get_pango_context(gtk_drawing_area_new()), font);
+    pango_font_description_free(font);
+    std::printf("%d %d\n", cell.width, cell.height);
+    return 0;
   }
   const Reader reader(std::atoi(argv[sizes]), std::atoi(argv[sizes + 1]),
                       argc > sizes + 2 ? std::atoi(argv[sizes + 2]) : 1);

@@ -19,48 +19,19 @@ import sys
 import tempfile
 import time
 
+from window_rounds import (CAPTION, INACTIVE, LEAK_OPTIONS, NAMES, ROOT, TIMEOUT, WIN_MOVES,
+                           Failure, ensure_window_test_packages, round_keys, run, wait_until)
+import window_rounds
+
 TRILIZA, READ_CELLS, ARTIFACTS = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
-ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 sys.path.insert(0, str(ROOT / "tools"))
 import x_server  # noqa: E402
-CAPTION = "ΚυματοΠλόκια - Eκτέλεση"
-INACTIVE = f"(Inactive {CAPTION})"
-TIMEOUT = 15
-
-NAMES = ["Ann", "Bob"]
-WIN_MOVES = ["1 1", "2 1", "1 2", "2 2", "1 3"]          # the first player takes the top row
 DRAW_MOVES = ["1 1", "1 2", "1 3", "2 2", "2 1", "2 3", "3 2", "3 1", "3 3"]
 # "Νίκος" and "Άρης" on the Greek layout, the accented letters through the dead key.
 GREEK_NAMES = [("Νίκος", ["Greek_NU", "dead_acute", "Greek_iota", "Greek_kappa",
                           "Greek_omicron", "Greek_finalsmallsigma"]),
                ("Άρης", ["dead_acute", "Greek_ALPHA", "Greek_rho", "Greek_eta",
                          "Greek_finalsmallsigma"])]
-
-
-class Failure(Exception):
-    pass
-
-
-def run(*command, check=True, env=None):
-    result = subprocess.run(command, capture_output=True, text=True, env=env)
-    if check and result.returncode != 0:
-        raise Failure(f"{' '.join(command)} failed: {result.stderr.strip()}")
-    return result
-
-
-def wait_until(what, probe, timeout=TIMEOUT):
-    """Polls `probe` until it returns something true; fails after `timeout` seconds."""
-    deadline = time.monotonic() + timeout
-    last = None
-    while time.monotonic() < deadline:
-        try:
-            last = probe()
-        except Failure as failure:  # a tool can fail while a window comes or goes
-            last = failure
-        if last and not isinstance(last, Failure):
-            return last
-        time.sleep(0.02)
-    raise Failure(f"timed out waiting for {what} (last: {last})")
 
 
 def xdotool(*arguments, env):
@@ -82,26 +53,14 @@ def start_x_server():
 
 
 def window_env(display, **extra):
-    # Under the sanitizers, leaks inside the desktop's own libraries are not ours to report.
-    leaks = f"suppressions={pathlib.Path(__file__).parent / 'lsan.supp'}:print_suppressions=0"
     env = dict(os.environ, DISPLAY=display, GDK_BACKEND="x11", NO_AT_BRIDGE="1",
-               LSAN_OPTIONS=leaks, **extra)
+               LSAN_OPTIONS=LEAK_OPTIONS, **extra)
     env.pop("WAYLAND_DISPLAY", None)
     return env
 
 
 def headless(keys):
-    """The rows and the cursor that the headless display shows for the same keys."""
-    result = subprocess.run([TRILIZA, "--display=headless"], input=keys.encode(),
-                            capture_output=True)
-    lines = result.stdout.decode().split("\n")
-    at = next(i for i, line in enumerate(lines) if line.startswith("cursor: "))
-    cursor = tuple(int(n) for n in lines[at].split()[1:])
-    return lines[at + 1:at + 26], cursor
-
-
-def round_keys(names, moves):
-    return "".join(name + "\n" for name in names) + "".join(move + "\n" for move in moves)
+    return window_rounds.headless(TRILIZA, keys)
 
 
 RUNNING = []  # every program started, ended after its case whatever happened
@@ -484,10 +443,7 @@ CASES = {name[len("case_"):]: function for name, function in list(globals().item
 
 
 def main():
-    ensure = subprocess.run(["bash", "-c", f'source "{ROOT}/tools/lib.sh" && '
-                             'ensure_packages "${TRILIZA_WINDOW_TEST_PACKAGES[@]}"'])
-    if ensure.returncode != 0:
-        sys.exit("FAIL: the packages the window tests need are missing")
+    ensure_window_test_packages()
     ARTIFACTS.mkdir(parents=True, exist_ok=True)
     chosen = sys.argv[4:] or list(CASES)
     display, server = start_x_server()

@@ -1,0 +1,69 @@
+"""What the desktop window's end-to-end tests share, on X and on Wayland: the rounds they type,
+what the headless display shows for the same keys, waiting on a condition, and the packages they
+install first."""
+
+import pathlib
+import subprocess
+import sys
+import time
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
+CAPTION = "ΚυματοΠλόκια - Eκτέλεση"
+INACTIVE = f"(Inactive {CAPTION})"
+TIMEOUT = 15
+
+NAMES = ["Ann", "Bob"]
+WIN_MOVES = ["1 1", "2 1", "1 2", "2 2", "1 3"]          # the first player takes the top row
+
+
+# Under the sanitizers, leaks inside the desktop's own libraries are not ours to report.
+LEAK_OPTIONS = (f"suppressions={pathlib.Path(__file__).parent / 'lsan.supp'}:"
+                "print_suppressions=0")
+
+
+class Failure(Exception):
+    pass
+
+
+def run(*command, check=True, env=None):
+    result = subprocess.run(command, capture_output=True, text=True, env=env)
+    if check and result.returncode != 0:
+        raise Failure(f"{' '.join(command)} failed: {result.stderr.strip()}")
+    return result
+
+
+def wait_until(what, probe, timeout=TIMEOUT):
+    """Polls `probe` until it returns something true; fails after `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while time.monotonic() < deadline:
+        try:
+            last = probe()
+        except Failure as failure:  # a tool can fail while a window comes or goes
+            last = failure
+        if last and not isinstance(last, Failure):
+            return last
+        time.sleep(0.02)
+    raise Failure(f"timed out waiting for {what} (last: {last})")
+
+
+def headless(triliza, keys):
+    """The rows and the cursor that the headless display shows for the same keys."""
+    result = subprocess.run([triliza, "--display=headless"], input=keys.encode(),
+                            capture_output=True)
+    lines = result.stdout.decode().split("\n")
+    at = next(i for i, line in enumerate(lines) if line.startswith("cursor: "))
+    cursor = tuple(int(n) for n in lines[at].split()[1:])
+    return lines[at + 1:at + 26], cursor
+
+
+def round_keys(names, moves):
+    return "".join(name + "\n" for name in names) + "".join(move + "\n" for move in moves)
+
+
+def ensure_window_test_packages():
+    """Installs what the window tests need, or ends the test as failed: it never skips."""
+    ensure = subprocess.run(["bash", "-c", f'source "{ROOT}/tools/lib.sh" && '
+                             'ensure_packages "${TRILIZA_WINDOW_TEST_PACKAGES[@]}"'])
+    if ensure.returncode != 0:
+        sys.exit("FAIL: the packages the window tests need are missing")
