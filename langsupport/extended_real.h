@@ -1,29 +1,18 @@
-// The one real type: 80-bit extended precision with a 64-bit significand.
+// The one real type: 80-bit extended precision with a 64-bit significand, as the x87 holds it in
+// a long double.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
+#include "langsupport/extended_bits.h"
+
 static_assert(std::numeric_limits<long double>::digits == 64,
               "long double must be the 80-bit extended type (64-bit significand)");
 
 // Names of their own, beside any that a file keeps for itself.
 namespace triliza::extended {
-
-// The 80-bit layout: a 64-bit significand with an explicit integer bit, then the sign and a
-// 15-bit biased exponent. Read and written as integers, so nothing is rounded and no flag is
-// raised.
-struct Bits {
-  std::uint64_t significand = 0;
-  std::uint16_t sign_exponent = 0;
-
-  bool negative() const { return (sign_exponent & 0x8000u) != 0; }
-  int biased_exponent() const { return sign_exponent & 0x7FFF; }
-};
-
-inline constexpr int kExponentBias = 16383;
-inline constexpr int kMaxBiasedExponent = 0x7FFF;  // infinities and NaNs
 
 // The first ten bytes hold the value on every x86 ABI; the rest of the object is padding.
 inline Bits BitsOf(const long double& value) {

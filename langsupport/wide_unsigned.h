@@ -1,0 +1,119 @@
+// 128- and 192-bit unsigned arithmetic out of 64-bit words, the same on every machine: where the
+// compiler has a native 128-bit type, a full product takes its one instruction; elsewhere (i686)
+// it is formed from 32-bit halves, with the same result.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+namespace triliza::wide {
+
+struct U128 {
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+
+  friend constexpr bool operator==(const U128&, const U128&) = default;
+};
+
+// Words least significant first.
+using U192 = std::array<std::uint64_t, 3>;
+
+constexpr U128 MultiplyWideByHalves(std::uint64_t a, std::uint64_t b) {
+  constexpr std::uint64_t kLow32 = 0xFFFF'FFFF;
+  const std::uint64_t a_low = a & kLow32;
+  const std::uint64_t a_high = a >> 32;
+  const std::uint64_t b_low = b & kLow32;
+  const std::uint64_t b_high = b >> 32;
+  const std::uint64_t low_low = a_low * b_low;
+  const std::uint64_t low_high = a_low * b_high;
+  const std::uint64_t high_low = a_high * b_low;
+  const std::uint64_t middle = (low_low >> 32) + (low_high & kLow32) + (high_low & kLow32);
+  return {a_high * b_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32),
+          (middle << 32) | (low_low & kLow32)};
+}
+
+constexpr U128 MultiplyWide(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+  __extension__ using Native = unsigned __int128;
+  const Native product = static_cast<Native>(a) * b;
+  return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#else
+  return MultiplyWideByHalves(a, b);
+#endif
+}
+
+constexpr U192 MultiplyWide(U128 a, std::uint64_t b) {
+  const U128 low = MultiplyWide(a.low, b);
+  const U128 high = MultiplyWide(a.high, b);
+  const std::uint64_t middle = low.high + high.low;
+  return {low.low, middle, high.high + (middle < low.high ? 1 : 0)};
+}
+
+// Adds `addend` to `word`, counting the carry out of it into the next word's `carry`.
+constexpr void AddCarrying(std::uint64_t& word, std::uint64_t addend, std::uint64_t& carry) {
+  word += addend;
+  carry += word < addend ? 1 : 0;
+}
+
+constexpr U128 Add(U128 a, U128 b) {
+  const std::uint64_t low = a.low + b.low;
+  return {a.high + b.high + (low < a.low ? 1 : 0), low};
+}
+
+constexpr U128 Subtract(U128 a, U128 b) {
+  return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low};
+}
+
+constexpr bool Less(U128 a, U128 b) {
+  return a.high != b.high ? a.high < b.high : a.low < b.low;
+}
+
+constexpr int CountLeadingZeros(U128 value) {
+  return value.high != 0 ? std::countl_zero(value.high) : 64 + std::countl_zero(value.low);
+}
+
+// Shifts for 0 <= bits < 128.
+constexpr U128 ShiftLeft(U128 value, int bits) {
+  if (bits == 0) return value;
+  if (bits >= 64) return {value.low << (bits - 64), 0};
+  return {(value.high << bits) | (value.low >> (64 - bits)), value.low << bits};
+}
+
+// Shifted right by any number of bits, every bit shifted out or-ed into the lowest one: what
+// rounding needs to know of them is whether any was set.
+constexpr U128 ShiftRightSticky(U128 value, int bits) {
+  if (bits == 0) return value;
+  if (bits >= 128) return {0, (value.high | value.low) != 0 ? 1u : 0u};
+  U128 shifted;
+  std::uint64_t lost;
+  if (bits >= 64) {
+    shifted = {0, bits == 64 ? value.high : value.high >> (bits - 64)};
+    lost = value.low | (bits == 64 ? 0 : value.high << (128 - bits));
+  } else {
+    shifted = {value.high >> bits, (value.low >> bits) | (value.high << (64 - bits))};
+    lost = value.low << (64 - bits);
+  }
+  shifted.low |= lost != 0 ? 1 : 0;
+  return shifted;
+}
+
+// The 64 bits of `value` from bit `from` up; bits above the top count as zero.
+constexpr std::uint64_t BitsFrom(const U192& value, int from) {
+  const auto word = static_cast<std::size_t>(from / 64);
+  const int shift = from % 64;
+  if (word >= value.size()) return 0;
+  std::uint64_t bits = value[word] >> shift;
+  if (shift != 0 && word + 1 < value.size()) bits |= value[word + 1] << (64 - shift);
+  return bits;
+}
+
+constexpr int BitLength(const U192& value) {
+  for (std::size_t word = value.size(); word-- > 0;) {
+    if (value[word] != 0) return static_cast<int>(64 * word + std::bit_width(value[word]));
+  }
+  return 0;
+}
+
+}  // namespace triliza::wide
