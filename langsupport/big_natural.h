@@ -1,6 +1,7 @@
-// A natural number of up to 12288 bits on the stack, with the few operations that compare an
-// extended real exactly against a decimal midpoint: products with powers of five, shifts and
-// comparison. 32-bit limbs, so that every build computes the same way.
+// A natural number of a fixed capacity on the stack, with the few operations that compare an
+// extended real exactly against a decimal midpoint, or a decimal against a binary one: products
+// with powers of five, decimal digits appended, shifts and comparison. 32-bit limbs, so that
+// every build computes the same way.
 #pragma once
 
 #include <algorithm>
@@ -10,13 +11,10 @@
 
 namespace triliza {
 
-class BigNatural {
+template <std::size_t kLimbs>
+class BasicBigNatural {
  public:
-  // The largest number needed is about 2^11475: the largest extended real's significand shifted
-  // by its exponent less the power of ten that brings it down to 18 digits.
-  static constexpr std::size_t kLimbs = 384;
-
-  explicit BigNatural(std::uint64_t value) {
+  explicit BasicBigNatural(std::uint64_t value) {
     limbs_[0] = static_cast<std::uint32_t>(value);
     limbs_[1] = static_cast<std::uint32_t>(value >> 32);
     used_ = limbs_[1] != 0 ? 2 : 1;
@@ -30,6 +28,17 @@ class BigNatural {
     for (; exponent > 0; --exponent)
       rest *= 5;
     Multiply(rest);
+  }
+
+  // The number times `factor`, plus `addend`: nine more decimal digits, for instance.
+  void MultiplyAdd(std::uint32_t factor, std::uint32_t addend) {
+    std::uint64_t carry = addend;
+    for (std::size_t i = 0; i < used_; ++i) {
+      const std::uint64_t product = std::uint64_t{limbs_[i]} * factor + carry;
+      limbs_[i] = static_cast<std::uint32_t>(product);
+      carry = product >> 32;
+    }
+    if (carry != 0) Append(static_cast<std::uint32_t>(carry));
   }
 
   void ShiftLeft(int bits) {
@@ -52,7 +61,7 @@ class BigNatural {
   }
 
   // -1, 0 or 1 as a is below, equal to or above b.
-  friend int Compare(const BigNatural& a, const BigNatural& b) {
+  friend int Compare(const BasicBigNatural& a, const BasicBigNatural& b) {
     if (a.used_ != b.used_) return a.used_ < b.used_ ? -1 : 1;
     for (std::size_t i = a.used_; i-- > 0;) {
       if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
@@ -61,15 +70,7 @@ class BigNatural {
   }
 
  private:
-  void Multiply(std::uint32_t factor) {
-    std::uint64_t carry = 0;
-    for (std::size_t i = 0; i < used_; ++i) {
-      const std::uint64_t product = std::uint64_t{limbs_[i]} * factor + carry;
-      limbs_[i] = static_cast<std::uint32_t>(product);
-      carry = product >> 32;
-    }
-    if (carry != 0) Append(static_cast<std::uint32_t>(carry));
-  }
+  void Multiply(std::uint32_t factor) { MultiplyAdd(factor, 0); }
 
   void Append(std::uint32_t limb) { limbs_[used_++] = limb; }
 
@@ -77,5 +78,9 @@ class BigNatural {
   std::array<std::uint32_t, kLimbs> limbs_{};
   std::size_t used_ = 1;
 };
+
+// The largest number the 18-digit rounding needs is about 2^11475: the largest extended real's
+// significand shifted by its exponent less the power of ten that brings it down to 18 digits.
+using BigNatural = BasicBigNatural<384>;
 
 }  // namespace triliza

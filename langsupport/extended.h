@@ -120,14 +120,16 @@ std::int32_t ToInt32(Extended x, WholeRounding rounding, ExtendedStatus& status)
 constexpr Extended FromInt64(std::int64_t value) {
   if (value == 0) return Extended();
   const bool negative = value < 0;
-  std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value)
-                                     : static_cast<std::uint64_t>(value);
+  std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   const int shift = std::countl_zero(magnitude);
   magnitude <<= shift;
   const int exponent = extended::kExponentBias + 63 - shift;
   return Extended::FromFields(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | exponent),
                               magnitude);
 }
-constexpr Extended FromInt32(std::int32_t value) { return FromInt64(value); }
+constexpr Extended FromInt32(std::int32_t value) {
+  return FromInt64(value);
+}
 
 }  // namespace triliza

@@ -16,9 +16,13 @@ using extended::kIntegerBit;
 using extended::kMaxBiasedExponent;
 using wide::U128;
 
-constexpr std::uint16_t SignBit(bool negative) { return negative ? 0x8000 : 0; }
+constexpr std::uint16_t SignBit(bool negative) {
+  return negative ? 0x8000 : 0;
+}
 
-constexpr Extended Zero(bool negative) { return Extended::FromFields(SignBit(negative), 0); }
+constexpr Extended Zero(bool negative) {
+  return Extended::FromFields(SignBit(negative), 0);
+}
 
 constexpr Extended Infinity(bool negative) {
   return Extended::FromFields(SignBit(negative) | kMaxBiasedExponent, kIntegerBit);

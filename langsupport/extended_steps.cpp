@@ -12,7 +12,9 @@ constexpr bool RoundsUp(std::uint64_t kept, std::uint64_t below) {
   return below > kHalf || (below == kHalf && (kept & 1) != 0);
 }
 
-constexpr std::uint16_t SignBit(bool negative) { return negative ? 0x8000 : 0; }
+constexpr std::uint16_t SignBit(bool negative) {
+  return negative ? 0x8000 : 0;
+}
 
 }  // namespace
 

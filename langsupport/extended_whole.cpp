@@ -20,8 +20,8 @@ struct Whole {
 
 Whole WholeMagnitude(std::uint64_t significand, int exponent, WholeRounding rounding) {
   if (exponent < 0) {  // below 1: only a value above one half rounds to 1
-    const bool up = rounding == WholeRounding::Nearest && exponent == -1 &&
-                    significand > kIntegerBit;
+    const bool up =
+        rounding == WholeRounding::Nearest && exponent == -1 && significand > kIntegerBit;
     return {up ? 1u : 0u, true};
   }
   const int fraction_bits = 63 - exponent;
@@ -33,7 +33,9 @@ Whole WholeMagnitude(std::uint64_t significand, int exponent, WholeRounding roun
   return {whole + (up ? 1 : 0), fraction != 0};
 }
 
-constexpr std::uint16_t SignBit(bool negative) { return negative ? 0x8000 : 0; }
+constexpr std::uint16_t SignBit(bool negative) {
+  return negative ? 0x8000 : 0;
+}
 
 }  // namespace
 

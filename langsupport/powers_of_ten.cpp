@@ -4,7 +4,6 @@ namespace triliza {
 
 namespace {
 
-using wide::AddCarrying;
 using wide::MultiplyWide;
 using wide::U128;
 using wide::U192;
@@ -31,28 +30,6 @@ constexpr WidePower ReciprocalOfTenTo27() {
 // 10^27 = 5^27 * 2^27, exact: 5^27 has 63 bits.
 constexpr WidePower TenTo27() {
   return {{kPowersOfFive[kExactPowerStep] << 1, 0}, 65 - kExactPowerStep};
-}
-
-// The top 128 bits of a * b, both in [2^127, 2^128), and how far they were shifted down.
-constexpr WidePower MultiplyNormalized(const WidePower& a, const WidePower& b) {
-  const U128 low_low = MultiplyWide(a.mantissa.low, b.mantissa.low);
-  const U128 low_high = MultiplyWide(a.mantissa.low, b.mantissa.high);
-  const U128 high_low = MultiplyWide(a.mantissa.high, b.mantissa.low);
-  const U128 high_high = MultiplyWide(a.mantissa.high, b.mantissa.high);
-  // Words 1 to 3 of the 256-bit product; word 0 only ever carries into word 1 through its top.
-  std::uint64_t word1 = low_low.high;
-  std::uint64_t carry2 = 0;
-  AddCarrying(word1, low_high.low, carry2);
-  AddCarrying(word1, high_low.low, carry2);
-  std::uint64_t word2 = high_high.low;
-  std::uint64_t carry3 = 0;
-  AddCarrying(word2, low_high.high, carry3);
-  AddCarrying(word2, high_low.high, carry3);
-  AddCarrying(word2, carry2, carry3);
-  const std::uint64_t word3 = high_high.high + carry3;
-  const int shift = a.shift + b.shift - 128;
-  if ((word3 >> 63) != 0) return {{word3, word2}, shift};
-  return {{(word3 << 1) | (word2 >> 63), (word2 << 1) | (word1 >> 63)}, shift + 1};
 }
 
 // Entry i is 10^(27 (i + 1)) or its reciprocal. Each entry is the previous one times the first,
@@ -89,8 +66,7 @@ WidePower PowerOfTen(int k) {
   const int steps = k / kExactPowerStep;
   const int up = k % kExactPowerStep;
   constexpr WidePower kOne{{std::uint64_t{1} << 63, 0}, 127};
-  return TimesExactPower(steps == 0 ? kOne : kPowersOfTen[static_cast<std::size_t>(steps - 1)],
-                         up);
+  return TimesExactPower(steps == 0 ? kOne : kPowersOfTen[static_cast<std::size_t>(steps - 1)], up);
 }
 
 }  // namespace triliza

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fuzz/support/check.h"
+#include "fuzz/support/decimal_natural.h"
 #include "fuzz/support/extended_bits.h"
 
 namespace triliza::fuzz {
@@ -14,56 +15,8 @@ __extension__ using Wide = unsigned __int128;
 
 constexpr int kDigits = 18;
 constexpr int kScientificFrom = 36;
-constexpr std::uint32_t kLimbBase = 1000000000;  // nine decimal digits a limb
 constexpr std::uint32_t kFivePower13 = 1220703125;
 constexpr std::uint32_t kTwoPower29 = std::uint32_t{1} << 29;
-
-// A natural number in base 10^9, least significant limb first.
-class Decimal {
- public:
-  explicit Decimal(std::uint64_t value) {
-    do {
-      limbs_.push_back(static_cast<std::uint32_t>(value % kLimbBase));
-      value /= kLimbBase;
-    } while (value != 0);
-  }
-
-  void Multiply(std::uint32_t factor) {
-    std::uint64_t carry = 0;
-    for (auto& limb : limbs_) {
-      const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-      limb = static_cast<std::uint32_t>(product % kLimbBase);
-      carry = product / kLimbBase;
-    }
-    while (carry != 0) {
-      limbs_.push_back(static_cast<std::uint32_t>(carry % kLimbBase));
-      carry /= kLimbBase;
-    }
-  }
-
-  // Multiplies by base^count, `chunk` (base^chunk_power) at a time.
-  void MultiplyByPower(std::uint32_t base, std::uint32_t chunk, int chunk_power, int count) {
-    for (; count >= chunk_power; count -= chunk_power)
-      Multiply(chunk);
-    std::uint32_t rest = 1;
-    for (; count > 0; --count)
-      rest *= base;
-    Multiply(rest);
-  }
-
-  std::string Digits() const {
-    std::string text = std::to_string(limbs_.back());
-    for (auto limb = limbs_.rbegin() + 1; limb != limbs_.rend(); ++limb) {
-      const std::string part = std::to_string(*limb);
-      text.append(9 - part.size(), '0');
-      text += part;
-    }
-    return text;
-  }
-
- private:
-  std::vector<std::uint32_t> limbs_;
-};
 
 // 18 significant digits and the power of ten of the first one.
 struct Rounded {
@@ -141,7 +94,7 @@ std::string ExactRealText(long double value) {
   Wide scaled = 0;
   int exponent = 0;
   if (!denormal_or_zero) {
-    Decimal exact(significand);
+    DecimalNatural exact(significand);
     int point = 0;  // value = exact * 10^-point
     if (shift >= 0) {
       exact.MultiplyByPower(2, kTwoPower29, 29, shift);

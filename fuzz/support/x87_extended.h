@@ -20,9 +20,13 @@ struct Flagged {
   ExtendedStatus status;
 };
 
-inline long double ToLongDouble(Extended x) { return extended::FromBits(x.bits()); }
+inline long double ToLongDouble(Extended x) {
+  return extended::FromBits(x.bits());
+}
 
-inline Extended FromLongDouble(const long double& x) { return Extended(extended::BitsOf(x)); }
+inline Extended FromLongDouble(const long double& x) {
+  return Extended(extended::BitsOf(x));
+}
 
 // The flags of the status word, without the stack fault and summary bits.
 inline ExtendedStatus FlagsOf(std::uint16_t status_word) {
@@ -30,15 +34,15 @@ inline ExtendedStatus FlagsOf(std::uint16_t status_word) {
 }
 
 // a in st(0), b in st(1); the instruction leaves the result in st(0), and b is popped after.
-#define TRILIZA_X87_BINARY(name, instruction)                                          \
-  inline Flagged<Extended> name(Extended a, Extended b) {                              \
-    long double result;                                                                \
-    std::uint16_t status_word;                                                         \
-    asm volatile("fnclex\n\t" instruction "\n\tfnstsw %%ax\n\tfstp %%st(1)"            \
-                 : "=t"(result), "=a"(status_word)                                     \
-                 : "0"(ToLongDouble(a)), "u"(ToLongDouble(b))                          \
-                 : "st(1)");                                                           \
-    return {FromLongDouble(result), FlagsOf(status_word)};                             \
+#define TRILIZA_X87_BINARY(name, instruction)                               \
+  inline Flagged<Extended> name(Extended a, Extended b) {                   \
+    long double result;                                                     \
+    std::uint16_t status_word;                                              \
+    asm volatile("fnclex\n\t" instruction "\n\tfnstsw %%ax\n\tfstp %%st(1)" \
+                 : "=t"(result), "=a"(status_word)                          \
+                 : "0"(ToLongDouble(a)), "u"(ToLongDouble(b))               \
+                 : "st(1)");                                                \
+    return {FromLongDouble(result), FlagsOf(status_word)};                  \
   }
 
 TRILIZA_X87_BINARY(Add, "fadd %%st(1), %%st")
@@ -53,20 +57,20 @@ inline Flagged<Extended> Scale(Extended x, std::int32_t k) {
 }
 
 // fcomi is what C++'s <, <=, > and >= compile to on the x87, fucomi what == and != do.
-#define TRILIZA_X87_COMPARE(name, instruction)                                              \
-  inline Flagged<Ordering> name(Extended a, Extended b) {                                   \
-    std::uint16_t status_word;                                                              \
-    unsigned char zero, parity, carry;                                                      \
-    asm volatile("fnclex\n\t" instruction                                                   \
-                 " %%st(1), %%st\n\tsetz %1\n\tsetp %2\n\tsetc %3\n\tfnstsw %%ax"           \
-                 : "=a"(status_word), "=q"(zero), "=q"(parity), "=q"(carry)                 \
-                 : "t"(ToLongDouble(a)), "u"(ToLongDouble(b))                               \
-                 : "cc");                                                                   \
-    const Ordering ordering = parity != 0 ? Ordering::Unordered                             \
-                              : zero != 0 ? Ordering::Equal                                 \
-                              : carry != 0 ? Ordering::Less                                 \
-                                           : Ordering::Greater;                             \
-    return {ordering, FlagsOf(status_word)};                                                \
+#define TRILIZA_X87_COMPARE(name, instruction)                                    \
+  inline Flagged<Ordering> name(Extended a, Extended b) {                         \
+    std::uint16_t status_word;                                                    \
+    unsigned char zero, parity, carry;                                            \
+    asm volatile("fnclex\n\t" instruction                                         \
+                 " %%st(1), %%st\n\tsetz %1\n\tsetp %2\n\tsetc %3\n\tfnstsw %%ax" \
+                 : "=a"(status_word), "=q"(zero), "=q"(parity), "=q"(carry)       \
+                 : "t"(ToLongDouble(a)), "u"(ToLongDouble(b))                     \
+                 : "cc");                                                         \
+    const Ordering ordering = parity != 0  ? Ordering::Unordered                  \
+                              : zero != 0  ? Ordering::Equal                      \
+                              : carry != 0 ? Ordering::Less                       \
+                                           : Ordering::Greater;                   \
+    return {ordering, FlagsOf(status_word)};                                      \
   }
 
 TRILIZA_X87_COMPARE(CompareOrdered, "fcomi")

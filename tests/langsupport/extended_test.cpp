@@ -1,11 +1,11 @@
 // The extended real's rules, case by case, as the x87 gives them (and as the comparison with the
 // x87 checks over millions of operands on x86): these hold on every machine.
+#include "langsupport/extended.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
-
-#include "langsupport/extended.h"
 
 namespace triliza {
 namespace {
@@ -69,12 +69,12 @@ void ExpectCases(std::initializer_list<Case> cases) {
     ExtendedStatus status;
     const Extended result = Apply(c.operation, c.a, c.b, status);
     EXPECT_EQ(result.bits(), c.result.bits())
-        << "case " << static_cast<int>(c.operation) << " " << std::hex << c.a.sign_exponent()
-        << ":" << c.a.significand() << " " << c.b.sign_exponent() << ":" << c.b.significand()
-        << " gave " << result.sign_exponent() << ":" << result.significand();
+        << "case " << static_cast<int>(c.operation) << " " << std::hex << c.a.sign_exponent() << ":"
+        << c.a.significand() << " " << c.b.sign_exponent() << ":" << c.b.significand() << " gave "
+        << result.sign_exponent() << ":" << result.significand();
     EXPECT_EQ(status.flags(), c.flags)
-        << "case " << static_cast<int>(c.operation) << " " << std::hex << c.a.sign_exponent()
-        << ":" << c.a.significand() << " " << c.b.sign_exponent() << ":" << c.b.significand();
+        << "case " << static_cast<int>(c.operation) << " " << std::hex << c.a.sign_exponent() << ":"
+        << c.a.significand() << " " << c.b.sign_exponent() << ":" << c.b.significand();
   }
 }
 
@@ -158,8 +158,7 @@ TEST(Extended, RoundingToNearestEvenAt64Bits) {
   ExpectCases({
       // 1 + 2^-64 is halfway: to even. 1 + 3 * 2^-65 is past it.
       {Add, kOne, X(0x3FBF, 0x8000000000000000), kOne, kInexact},
-      {Add, kJustAboveOne, X(0x3FBF, 0x8000000000000000), X(0x3FFF, 0x8000000000000002),
-       kInexact},
+      {Add, kJustAboveOne, X(0x3FBF, 0x8000000000000000), X(0x3FFF, 0x8000000000000002), kInexact},
       {Add, kOne, X(0x3FBF, 0xC000000000000000), kJustAboveOne, kInexact},
       {Multiply, kJustAboveOne, kJustAboveOne, X(0x3FFF, 0x8000000000000002), kInexact},
       {Divide, kOne, X(0x4000, 0xC000000000000000), X(0x3FFD, 0xAAAAAAAAAAAAAAAB), kInexact},
@@ -245,10 +244,8 @@ TEST(Extended, WholeNumbers) {
       // A denormal raises Denormal as a real and not as an integer.
       {kSmallestDenormal, kNearest, kZero, 0, kDenormal | kInexact, kInexact},
       // Rounded to 2^31, outside the 32-bit range: Invalid and nothing else.
-      {kJustBelow2To31, kNearest, X(0x401E, 0x8000000000000000), kIndefinite, kInexact,
-       kInvalid},
-      {kJustBelow2To31, kTowardZero, X(0x401D, 0xFFFFFFFE00000000), 2147483647, kInexact,
-       kInexact},
+      {kJustBelow2To31, kNearest, X(0x401E, 0x8000000000000000), kIndefinite, kInexact, kInvalid},
+      {kJustBelow2To31, kTowardZero, X(0x401D, 0xFFFFFFFE00000000), 2147483647, kInexact, kInexact},
       {kInfinity, kNearest, kInfinity, kIndefinite, 0, kInvalid},
       {kSignalling1, kTowardZero, X(0x7FFF, 0xC000000000000001), kIndefinite, kInvalid, kInvalid},
       {kUnnormal, kNearest, kDefaultNaN, kIndefinite, kInvalid, kInvalid},

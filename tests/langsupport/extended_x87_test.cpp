@@ -40,16 +40,26 @@ std::string Hex(ExtendedStatus status) {
   return text;
 }
 
-std::string Text(Extended x) { return Hex(x); }
-std::string Text(std::int32_t x) { return std::to_string(x); }
+std::string Text(Extended x) {
+  return Hex(x);
+}
+std::string Text(std::int32_t x) {
+  return std::to_string(x);
+}
 std::string Text(Ordering ordering) {
   constexpr const char* kNames[] = {"less", "equal", "greater", "unordered"};
   return kNames[static_cast<int>(ordering)];
 }
 
-bool Same(Extended a, Extended b) { return a.bits() == b.bits(); }
-bool Same(std::int32_t a, std::int32_t b) { return a == b; }
-bool Same(Ordering a, Ordering b) { return a == b; }
+bool Same(Extended a, Extended b) {
+  return a.bits() == b.bits();
+}
+bool Same(std::int32_t a, std::int32_t b) {
+  return a == b;
+}
+bool Same(Ordering a, Ordering b) {
+  return a == b;
+}
 
 // Stops a run after this many differences: one is enough to go on, a few show a pattern.
 constexpr int kReportedDifferences = 8;
@@ -68,9 +78,8 @@ void ExpectSameAsX87(Next next, Ours ours, Reference reference) {
     ++differences;
     std::string described;
     std::apply([&](auto... x) { ((described += Text(x) + " "), ...); }, operands);
-    ADD_FAILURE() << "operands " << described << "gave " << Text(result) << " flags "
-                  << Hex(status) << ", the x87 " << Text(expected.value) << " flags "
-                  << Hex(expected.status);
+    ADD_FAILURE() << "operands " << described << "gave " << Text(result) << " flags " << Hex(status)
+                  << ", the x87 " << Text(expected.value) << " flags " << Hex(expected.status);
   }
 }
 
@@ -83,7 +92,9 @@ auto PairsOf(PairShape shape, std::uint64_t seed) {
   };
 }
 
-TEST(ExtendedAgainstX87, Add) { ExpectSameAsX87(PairsOf(PairShape::Sum, 1), Add, x87::Add); }
+TEST(ExtendedAgainstX87, Add) {
+  ExpectSameAsX87(PairsOf(PairShape::Sum, 1), Add, x87::Add);
+}
 
 TEST(ExtendedAgainstX87, Subtract) {
   ExpectSameAsX87(PairsOf(PairShape::Sum, 2), Subtract, x87::Subtract);
@@ -113,11 +124,11 @@ TEST(ExtendedAgainstX87, Compare) {
 auto WholeCandidates(std::uint64_t seed) {
   return [operands = ExtendedOperands(seed)]() mutable {
     const std::uint64_t pick = operands.Below(4);
-    const Extended x = pick == 0   ? operands.Any()
-                       : pick == 1 ? operands.NormalBetween(extended::kExponentBias - 3,
-                                                            extended::kExponentBias + 66)
-                                   : operands.NormalBetween(extended::kExponentBias - 2,
-                                                            extended::kExponentBias + 33);
+    const Extended x =
+        pick == 0 ? operands.Any()
+        : pick == 1
+            ? operands.NormalBetween(extended::kExponentBias - 3, extended::kExponentBias + 66)
+            : operands.NormalBetween(extended::kExponentBias - 2, extended::kExponentBias + 33);
     return std::tuple(x);
   };
 }
@@ -126,7 +137,9 @@ TEST(ExtendedAgainstX87, RoundToWhole) {
   for (const WholeRounding rounding : {WholeRounding::Nearest, WholeRounding::TowardZero}) {
     ExpectSameAsX87(
         WholeCandidates(6),
-        [rounding](Extended x, ExtendedStatus& status) { return RoundToWhole(x, rounding, status); },
+        [rounding](Extended x, ExtendedStatus& status) {
+          return RoundToWhole(x, rounding, status);
+        },
         [rounding](Extended x) { return x87::RoundToWhole(x, rounding); });
   }
 }
@@ -145,8 +158,8 @@ TEST(ExtendedAgainstX87, Scale) {
   auto next = [operands = ExtendedOperands(8)]() mutable {
     const Extended x = operands.Any();
     const auto reach = static_cast<std::int32_t>(operands.Below(3) == 0 ? 1 << 18 : 1 << 15);
-    const auto k = static_cast<std::int32_t>(operands.Below(2 * static_cast<std::uint64_t>(reach))) -
-                   reach;
+    const auto k =
+        static_cast<std::int32_t>(operands.Below(2 * static_cast<std::uint64_t>(reach))) - reach;
     return std::tuple(x, k);
   };
   ExpectSameAsX87(next, Scale, x87::Scale);

@@ -1,11 +1,11 @@
 // The 128-bit helpers: the product from 32-bit halves (what i686 builds use) against the native
 // one, and the sticky shift that rounding relies on.
+#include "langsupport/wide_unsigned.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
-
-#include "langsupport/wide_unsigned.h"
 
 namespace triliza::wide {
 namespace {

@@ -80,11 +80,11 @@ class ExtendedOperands {
     // quotients near one, from two significands nearly equal.
     if (Below(3) == 0) {
       ExtendedStatus ignored;
-      const Extended reciprocal = Divide(Extended::FromFields(extended::kExponentBias, kIntegerBit),
-                                         Normal(0, extended::kExponentBias, a.significand()),
-                                         ignored);
-      significand = (shape == PairShape::Product ? reciprocal.significand() : a.significand()) +
-                    Below(5) - 2;
+      const Extended reciprocal =
+          Divide(Extended::FromFields(extended::kExponentBias, kIntegerBit),
+                 Normal(0, extended::kExponentBias, a.significand()), ignored);
+      significand =
+          (shape == PairShape::Product ? reciprocal.significand() : a.significand()) + Below(5) - 2;
     }
     // The result's exponent: at the denormal boundary, at overflow or around 1.
     constexpr int kTargets[] = {0, extended::kMaxBiasedExponent, extended::kExponentBias};
