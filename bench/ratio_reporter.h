@@ -39,6 +39,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
     return time->second;
   }
 
+  // One line: "label: ratio", or nothing when either benchmark did not run.
+  void PrintRatio(const std::string& label, const std::string& measured,
+                  const std::string& anchor) {
+    const auto numerator = times_.find(measured);
+    const auto denominator = times_.find(anchor);
+    if (numerator == times_.end() || denominator == times_.end()) return;
+    GetOutputStream() << label << ": " << std::fixed << std::setprecision(3)
+                      << numerator->second / denominator->second << "\n";
+  }
+
   // One line: "label: ratio (goal: at most goal)", or nothing when either benchmark did not run.
   void PrintRatio(const std::string& label, const std::string& measured, const std::string& anchor,
                   double goal) {

@@ -22,6 +22,7 @@
 
 #include "langsupport/extended_bits.h"
 #include "langsupport/extended_status.h"
+#include "langsupport/wide_unsigned.h"
 
 namespace triliza {
 
@@ -90,8 +91,41 @@ constexpr Extended Abs(Extended x) {
 
 Extended Add(Extended a, Extended b, ExtendedStatus& status);
 Extended Subtract(Extended a, Extended b, ExtendedStatus& status);
-Extended Multiply(Extended a, Extended b, ExtendedStatus& status);
 Extended Divide(Extended a, Extended b, ExtendedStatus& status);
+
+// Every product but that of two normal numbers whose rounded product is normal.
+Extended MultiplyInGeneral(Extended a, Extended b, ExtendedStatus& status);
+
+// The common case inline, a chain of products (a whole-exponent power) being the hottest
+// arithmetic there is: two normal numbers, a normal result.
+inline Extended Multiply(Extended a, Extended b, ExtendedStatus& status) {
+  const std::uint64_t x = a.significand();
+  const std::uint64_t y = b.significand();
+  const auto a_exponent = static_cast<unsigned>(a.biased_exponent());
+  const auto b_exponent = static_cast<unsigned>(b.biased_exponent());
+  constexpr unsigned kNormals = extended::kMaxBiasedExponent - 1;  // exponents 1 to 0x7FFE
+  if (((x & y) >> 63) == 0 || a_exponent - 1 >= kNormals || b_exponent - 1 >= kNormals) {
+    return MultiplyInGeneral(a, b, status);
+  }
+  // The product lies in [2^126, 2^128): its top bit is bit 127 or 126, as good as at random, so
+  // the 64 bits from it on are taken without a branch.
+  const wide::U128 product = wide::MultiplyWide(x, y);
+  const auto top = static_cast<unsigned>(product.high >> 63);
+  const unsigned shift = 1 - top;
+  std::uint64_t kept = (product.high << shift) | ((product.low >> 63) * shift);
+  const std::uint64_t below = product.low << shift;
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+  kept += static_cast<std::uint64_t>((below > kHalf) | ((below == kHalf) & (kept & 1)));
+  const int exponent = static_cast<int>(a_exponent + b_exponent + top) - extended::kExponentBias;
+  // A carry out of the top, an overflow or an underflow: the general path rounds again.
+  if (kept == 0 || exponent < 1 || exponent >= extended::kMaxBiasedExponent) {
+    return MultiplyInGeneral(a, b, status);
+  }
+  status.RaiseWhen(below != 0, ExtendedFlag::Inexact);
+  const unsigned sign = (a.sign_exponent() ^ b.sign_exponent()) & 0x8000u;
+  return Extended::FromFields(static_cast<std::uint16_t>(sign | static_cast<unsigned>(exponent)),
+                              kept);
+}
 
 // x * 2^k, rounded once.
 Extended Scale(Extended x, std::int32_t k, ExtendedStatus& status);

@@ -148,7 +148,7 @@ Extended Subtract(Extended a, Extended b, ExtendedStatus& status) {
   return Sum(a, b, !b.negative(), status);
 }
 
-Extended Multiply(Extended a, Extended b, ExtendedStatus& status) {
+Extended MultiplyInGeneral(Extended a, Extended b, ExtendedStatus& status) {
   const Operands kinds{Classify(a), Classify(b)};
   Extended result;
   if (Screen(a, b, kinds, result, status)) return result;

@@ -23,6 +23,11 @@ class ExtendedStatus {
 
   constexpr void Raise(ExtendedFlag flag) { flags_ |= static_cast<std::uint16_t>(flag); }
   constexpr void Raise(ExtendedStatus other) { flags_ |= other.flags_; }
+  // Without a branch, for the fast paths.
+  constexpr void RaiseWhen(bool condition, ExtendedFlag flag) {
+    flags_ |= static_cast<std::uint16_t>(static_cast<std::uint16_t>(condition) *
+                                         static_cast<std::uint16_t>(flag));
+  }
   constexpr bool Raised(ExtendedFlag flag) const {
     return (flags_ & static_cast<std::uint16_t>(flag)) != 0;
   }
