@@ -266,6 +266,10 @@ std::uint8_t Terminal::WaitForKey() {
     const KeyWaitScope key_wait(key_waiting_, [this] { UpdateCaret(); });
     while (key_count_ == 0) {
       if (auto event = display_.NextEvent(true)) HandleEvent(*event);
+      // What woke the wait may be the first of many events that piled up while the program could
+      // not run: they all go through the key buffer before a key is taken from it, so that it
+      // keeps no more than its size.
+      ProcessPendingEvents();
     }
   }
   const std::uint8_t key = keys_[key_head_];

@@ -246,6 +246,39 @@ TEST(KeyBuffer, HoldsSixtyFourCharactersTypedDuringOutput) {
   EXPECT_EQ(display.caret_shows, 1);  // the first 64 keys were there without waiting
 }
 
+// Keys that pile up while the program cannot run (stopped, or busy elsewhere) arrive all at once
+// when a key wait wakes: the wait takes in everything pending before it hands out the first key,
+// so the buffer's limit holds for them too, whether keys are read one by one or as a line.
+TEST(KeyBuffer, KeepsSixtyFourOfTheKeysThatPiledUpDuringAWait) {
+  std::string piled;
+  for (int i = 0; i < 100; ++i)
+    piled += static_cast<char>('A' + i % 26);
+  const std::string kept = piled.substr(0, kKeyBufferSize);
+  {
+    ScriptDisplay display;
+    for (const char c : piled)
+      display.piled_up.push_back(Typed(c));
+    Terminal terminal(display, "t");
+    std::string keys;
+    try {
+      for (;;)
+        keys.push_back(static_cast<char>(terminal.TermReadKey()));
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.exit_code, 255);
+    }
+    EXPECT_EQ(keys, kept);
+  }
+  {
+    ScriptDisplay display;
+    for (const char c : piled)
+      display.piled_up.push_back(Typed(c));
+    display.Type("\r");
+    Terminal terminal(display, "t");
+    EXPECT_EQ(terminal.TermRead().view(), kept);
+    EXPECT_EQ(display.Row(0), kept + std::string(kScreenColumns - kept.size(), ' '));
+  }
+}
+
 TEST(KeyWait, ViewKeysMoveTheViewButNeverEndTheWait) {
   ScriptDisplay display;
   display.size = {40, 12};

@@ -17,6 +17,9 @@ class ScriptDisplay final : public Display {
   std::deque<WindowEvent> pending;
   // Events handed out only to a waiting terminal; once they run out, the window is closed.
   std::deque<WindowEvent> on_wait;
+  // Events that piled up while the program could not run: the first ends a wait, and the rest
+  // are then pending, all at once. Taken before on_wait.
+  std::deque<WindowEvent> piled_up;
 
   std::vector<std::string> captions;  // at creation, then every change
   std::vector<bool> set_active;       // what each change said of the window
@@ -61,6 +64,11 @@ class ScriptDisplay final : public Display {
     };
     if (!pending.empty()) return take(pending);
     if (!wait) return std::nullopt;
+    if (!piled_up.empty()) {
+      pending.insert(pending.end(), piled_up.begin() + 1, piled_up.end());
+      piled_up.erase(piled_up.begin() + 1, piled_up.end());
+      return take(piled_up);
+    }
     if (!on_wait.empty()) return take(on_wait);
     return WindowEvent{WindowEvent::Type::Close};
   }
