@@ -1,7 +1,5 @@
 // triliza: the command line, the choice of display, and the game's program block.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -12,10 +10,12 @@
 #include "platform/headless/key_source.h"
 #include "platform/launch.h"
 #include "platform/headless/text_sink.h"
+#include "platform/standard_output.h"
 #include "text/messages.h"
 
 namespace {
 
+using triliza::FinishStandardOutput;
 using triliza::Translate;
 
 constexpr int kStandardInput = 0;
@@ -25,23 +25,6 @@ void ProgramBlock(triliza::Terminal& terminal) {
   triliza::PlayRound(terminal);
   terminal.TermReadKey();
   terminal.TermClose();
-}
-
-// Standard output could not take what the program had to write: closed, full, or a reader that
-// went away. Said in one line on standard error.
-constexpr int kExitWriteFailed = 3;
-
-int ReportWriteFailure(int error) {
-  std::fprintf(stderr, Translate("triliza: cannot write to standard output: %s\n"),
-               std::strerror(error));
-  return kExitWriteFailed;
-}
-
-// The end of a command whose output went through C's buffered standard output: a write that
-// failed then, or fails now as the buffer is flushed, is reported.
-int FinishStandardOutput() {
-  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
-  return ReportWriteFailure(errno != 0 ? errno : EIO);
 }
 
 // Plain C output: the program never needs the C++ streams, which cost start-up time. One message
@@ -71,7 +54,7 @@ int RunHeadless() {
   triliza::FdKeySource keys(kStandardInput);
   triliza::FdTextSink out(kStandardOutput);
   triliza::RunHeadlessProcess(ProgramBlock, keys, out, [&out](int exit_code) {
-    return out.error() == 0 ? exit_code : ReportWriteFailure(out.error());
+    return triliza::ExitCodeAfterOutput(exit_code, out.error());
   });
 }
 

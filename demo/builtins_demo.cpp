@@ -19,6 +19,7 @@
 #include "platform/headless/key_source.h"
 #include "platform/launch.h"
 #include "platform/headless/text_sink.h"
+#include "platform/standard_output.h"
 #include "text/host_text.h"
 
 namespace {
@@ -118,7 +119,8 @@ void PrintUsage(std::FILE* out) {
       "Usage: builtins_demo tangent X | naturallog X | power X Y | fileexists NAME\n"
       "Calls the built-in and shows the headless window: the call, then its result, or the\n"
       "failure report. Keys come from standard input, as for triliza --display=headless.\n"
-      "Exit codes: 0 after the result, 1 after a failure report, 2 for a bad command line.\n",
+      "Exit codes: 0 after the result, 1 after a failure report, 2 for a bad command line,\n"
+      "3 when standard output cannot be written.\n",
       out);
 }
 
@@ -128,7 +130,7 @@ int main(int argc, char** argv) {
   triliza::PrepareStandardChannels();
   if (argc == 2 && std::string_view(argv[1]) == "--help") {
     PrintUsage(stdout);
-    return 0;
+    return triliza::FinishStandardOutput();
   }
   const auto call = ParseCall(argc, argv);
   if (!call) {
@@ -138,5 +140,6 @@ int main(int argc, char** argv) {
   the_call = *call;
   triliza::FdKeySource keys(STDIN_FILENO);
   triliza::FdTextSink out(STDOUT_FILENO);
-  return triliza::RunHeadlessProgram(ProgramBlock, keys, out);
+  const int exit_code = triliza::RunHeadlessProgram(ProgramBlock, keys, out);
+  return triliza::ExitCodeAfterOutput(exit_code, out.error());
 }

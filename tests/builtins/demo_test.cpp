@@ -2,6 +2,7 @@
 // headless display and ends through the failure report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -69,6 +70,25 @@ TEST(BuiltinsDemo, AResultIsPrintedAsAPrintStatementPrintsIt) {
   EXPECT_EQ(lines[2], "Power 2 10");
   EXPECT_EQ(lines[3], "1024");
   EXPECT_EQ(run.out.find("message box"), std::string::npos);
+}
+
+// Standard output that cannot be written (full, closed, a reader gone) is said in one line on
+// standard error with exit code 3, whatever the run would have ended with: a result, a failure
+// report, the usage text.
+TEST(BuiltinsDemo, OutputThatCannotBeWrittenEndsWithThreeAndOneLineOnStandardError) {
+  using testing::StandardOutput;
+  const std::vector<std::vector<std::string>> commands = {
+      {"power", "2", "10"}, {"naturallog", "0"}, {"--help"}};
+  for (const auto output :
+       {StandardOutput::Full, StandardOutput::Closed, StandardOutput::BrokenPipe}) {
+    for (const auto& arguments : commands) {
+      SCOPED_TRACE(arguments[0] + " output " + std::to_string(static_cast<int>(output)));
+      const auto run = testing::RunBinary(TRILIZA_BUILTINS_DEMO, arguments, "", output);
+      EXPECT_EQ(run.exit_code, 3);
+      EXPECT_EQ(run.err.rfind("triliza: cannot write to standard output: ", 0), 0u) << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+  }
 }
 
 }  // namespace
