@@ -35,6 +35,7 @@ lib/triliza/triliza-desktop.so
 lib/triliza/triliza-tty.so
 share/applications/triliza.desktop
 share/doc/triliza/CHANGELOG.md
+share/doc/triliza/LICENSE
 share/doc/triliza/README.md
 share/doc/triliza/doc/benchmarks.md
 share/doc/triliza/doc/builtins.md
