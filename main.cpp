@@ -62,6 +62,7 @@ int RunHeadless() {
 
 int main(int argc, char** argv) {
   triliza::PrepareStandardChannels();
+  triliza::FindMessageCatalogues();
   std::optional<triliza::DisplayKind> asked;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];

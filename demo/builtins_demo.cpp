@@ -128,6 +128,7 @@ void PrintUsage(std::FILE* out) {
 
 int main(int argc, char** argv) {
   triliza::PrepareStandardChannels();
+  triliza::FindMessageCatalogues();
   if (argc == 2 && std::string_view(argv[1]) == "--help") {
     PrintUsage(stdout);
     return triliza::FinishStandardOutput();

@@ -22,6 +22,10 @@ DisplayHelp PlatformDisplayHelp();
 // any other, instead of ending the process; the channels carry bytes as they are.
 void PrepareStandardChannels();
 
+// Before the first message of the program's own: its catalogues are found from the program's own
+// place, as its modules are (beside it in the build tree, or where it is installed).
+void FindMessageCatalogues();
+
 // The display that --display=`name` names in this build, if any.
 std::optional<DisplayKind> DisplayNamed(std::string_view name);
 

@@ -13,6 +13,7 @@
 #include "platform/desktop/desktop_loader.h"
 #include "platform/display_choice.h"
 #include "platform/launch.h"
+#include "platform/module_opener.h"
 #include "platform/tty/tty_loader.h"
 #include "text/messages.h"
 
@@ -115,6 +116,10 @@ DisplayHelp PlatformDisplayHelp() {
 // process before its exit code is known.
 void PrepareStandardChannels() {
   std::signal(SIGPIPE, SIG_IGN);
+}
+
+void FindMessageCatalogues() {
+  FindCataloguesWith(ProgramCatalogueFolder);
 }
 
 DisplayKind DefaultDisplay() {

@@ -1,5 +1,7 @@
-// Opens one of the program's modules (the text terminal's, the desktop window's) beside the
-// program or in the installed library folder, and finds its entry point.
+// The program's own files, found from the program's place: beside it in the build tree, or where
+// an installation keeps them, relative to the program so that a moved tree works. Opens one of its
+// modules (the text terminal's, the desktop window's) and finds its entry point; finds its
+// message catalogues.
 #pragma once
 
 #include <string>
@@ -19,5 +21,10 @@ template <typename Entry>
 Entry FindModuleEntry(const char* file, const char* entry, std::string& why) {
   return reinterpret_cast<Entry>(FindModuleEntry(file, entry, why));
 }
+
+// The folder that holds the message catalogues (LANG/LC_MESSAGES/triliza.mo): po/ in the build
+// tree, the locale folder in an installation. Looked for on the first call; the text stays for
+// the rest of the process.
+const char* ProgramCatalogueFolder();
 
 }  // namespace triliza

@@ -12,12 +12,14 @@ namespace {
 
 constexpr const char* kDomain = "triliza";
 
+const char* (*catalogue_folder)() = nullptr;
+
 void BindCatalogue() {
   // The character type as well: the translation is converted to the locale's character set.
   // Numbers and everything else keep the program's own form.
   std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
-  bindtextdomain(kDomain, TRILIZA_LOCALEDIR);
+  if (catalogue_folder != nullptr) bindtextdomain(kDomain, catalogue_folder());
 }
 
 }  // namespace
@@ -27,6 +29,8 @@ const char* Translate(const char* message) {
   return dgettext(kDomain, message);
 }
 
+void FindCataloguesWith(const char* (*folder)()) { catalogue_folder = folder; }
+
 }  // namespace triliza
 
 #else
@@ -35,6 +39,8 @@ namespace triliza {
 
 // A C library without gettext (MinGW's): the messages stay in English.
 const char* Translate(const char* message) { return message; }
+
+void FindCataloguesWith(const char* (*)()) {}
 
 }  // namespace triliza
 

@@ -11,4 +11,9 @@ namespace triliza {
 // Marked like gettext itself, so that the compiler checks a translated format against its arguments.
 [[gnu::format_arg(1)]] const char* Translate(const char* message);
 
+// Where the catalogues are: `folder` gives the folder that holds LANG/LC_MESSAGES/triliza.mo, and
+// is asked on the first translation only, so that it costs a run with no message nothing. Set
+// before the first translation; without it, the C library's own folder is searched.
+void FindCataloguesWith(const char* (*folder)());
+
 }  // namespace triliza

@@ -12,7 +12,8 @@ std::unique_ptr<Display> LoadTtyDisplay(int input_fd, int output_fd, std::string
   const auto open = FindModuleEntry<OpenTtyDisplay>(kTtyModuleFile, kTtyModuleEntry, why);
   if (open == nullptr) return nullptr;
   std::array<char, 512> refusal{};
-  std::unique_ptr<Display> display(open(input_fd, output_fd, refusal.data(), refusal.size()));
+  std::unique_ptr<Display> display(
+      open(input_fd, output_fd, ProgramCatalogueFolder, refusal.data(), refusal.size()));
   if (display == nullptr) why = refusal.data();
   return display;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/tty/tty_checks.h"
 #include "platform/tty/tty_display.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -19,7 +20,11 @@ triliza::Display* Refuse(const char* reason, char* refusal, std::size_t refusal_
 }  // namespace
 
 extern "C" [[gnu::visibility("default")]] triliza::Display* triliza_open_tty_display(
-    int input_fd, int output_fd, char* refusal, std::size_t refusal_size) {
+    int input_fd, int output_fd, const char* (*catalogue_folder)(), char* refusal,
+    std::size_t refusal_size) {
+  // The module has its own copy of the messages' code, which binds the catalogue again at its
+  // first message: from the program's folder, as the program's copy does.
+  triliza::FindCataloguesWith(catalogue_folder);
   try {
     const std::string codeset = triliza::PrepareLocale();
     const auto facts = triliza::ProbeTty(input_fd, output_fd, codeset);

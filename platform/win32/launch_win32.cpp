@@ -55,6 +55,9 @@ void PrepareStandardChannels() {
   _setmode(kStandardOutput, _O_BINARY);
 }
 
+// MinGW's C library has no message catalogues: the messages stay in English.
+void FindMessageCatalogues() {}
+
 // No display of this build looks at the channels or the environment: nothing is probed.
 DisplayKind DefaultDisplay() {
   return ChooseDisplay({});

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # triliza as `cmake --install` leaves it: exactly the expected files under a temporary prefix and
 # under DESTDIR; the installed program's --version, --help and messages in English and in Greek
-# (UTF-8 and ISO-8859-7), a piped headless round with its exact output in every locale; the manual
-# page found by man and rendered without warnings; every message of the sources translated.
+# (UTF-8 and ISO-8859-7), in Greek still once the installation is moved; a piped headless round
+# with its exact output in every locale; the manual page found by man and rendered without
+# warnings; every message of the sources translated.
 # Usage: install_test.sh
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -94,6 +95,12 @@ greek_8859=$(in_locale el_GR.ISO-8859-7 "$program" --help | iconv -f ISO-8859-7 
 error=$(in_locale el_GR.UTF-8 "$program" --bogus 2>&1 >/dev/null)
 [ $? -eq 2 ] && [ "$error" = "triliza: άγνωστο όρισμα '--bogus' (δοκιμάστε --help)" ] ||
   fail "Greek command-line error: '$error'"
+# Moved elsewhere, the installation still finds its catalogue, from the program's own place.
+mv "$prefix" "$work/moved"
+error=$(in_locale el_GR.UTF-8 "$work/moved/bin/triliza" --bogus 2>&1 >/dev/null)
+[ "$error" = "triliza: άγνωστο όρισμα '--bogus' (δοκιμάστε --help)" ] ||
+  fail "Greek command-line error of a moved installation: '$error'"
+mv "$work/moved" "$prefix"
 error=$(in_locale C "$program" --bogus 2>&1 >/dev/null)
 [ "$error" = "triliza: unknown argument '--bogus' (try --help)" ] || fail "English error: '$error'"
 error=$(in_locale el_GR.UTF-8 "$program" --version 2>&1 >/dev/full)

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # tools/play on a terminal (script(1) gives it one): in a fresh tree it shows one line that says how
 # far the build has got, wipes it, and only then starts the game, with none of the build's own
-# output on the terminal; with nothing to build the game starts at once. Run on a copy of the tree.
+# output on the terminal; with nothing to build the game starts at once; the program it built
+# speaks Greek under a Greek locale. Run on a copy of the tree.
 # Usage: play_test.sh
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib.sh"
-ensure_packages "${TRILIZA_BUILD_PACKAGES[@]}"
+ensure_packages "${TRILIZA_BUILD_PACKAGES[@]}" locales
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -40,6 +41,15 @@ before_game=${first%%caption: *}
 play_on_terminal "$work/second"
 second=$(sed 1d "$work/second")
 [[ $second == "caption: "* ]] || fail "nothing to build, yet the game did not start at once: $(head -c 200 <<<"$second" | cat -v)"
+
+# The program that tools/play builds speaks Greek under a Greek locale: its catalogue is built with
+# it and found beside it.
+localedef -i el_GR -f UTF-8 "$work/el_GR.UTF-8" 2>/dev/null ||
+  fail "localedef could not make el_GR.UTF-8"
+error=$(env -u LC_ALL -u LC_MESSAGES -u LC_CTYPE -u LANGUAGE LOCPATH="$work" LANG=el_GR.UTF-8 \
+  "$work/triliza/build/triliza" --bogus 2>&1 >/dev/null)
+[ "$error" = "triliza: άγνωστο όρισμα '--bogus' (δοκιμάστε --help)" ] ||
+  fail "the command-line error under a Greek locale is '$error'"
 
 [ $failed -eq 0 ] && echo "play: all checks passed"
 exit $failed
