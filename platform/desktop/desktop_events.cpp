@@ -1,3 +1,7 @@
+#include <glib-unix.h>
+
+#include <csignal>
+
 #include "platform/desktop/desktop_display.h"
 #include "platform/desktop/desktop_keys.h"
 #include "text/cp1253.h"
@@ -7,6 +11,14 @@ namespace triliza {
 namespace {
 
 bool server_gone = false;
+// SIGTERM came: the window counts as closed by the user, now and at every event after.
+bool close_signalled = false;
+
+// Run by the main context, not in the signal's handler: GLib's own handler only records it.
+gboolean OnTerminate(gpointer) {
+  close_signalled = true;
+  return G_SOURCE_CONTINUE;
+}
 
 }  // namespace
 
@@ -35,13 +47,16 @@ void DesktopDisplay::ConnectEvents() {
   g_signal_connect(column_adjustment_, "value-changed", G_CALLBACK(OnScrollBar), this);
   g_signal_connect(row_adjustment_, "value-changed", G_CALLBACK(OnScrollBar), this);
   g_signal_connect(input_method_, "commit", G_CALLBACK(OnCommit), this);
+  // SIGTERM closes the window, as its close button does.
+  [[maybe_unused]] static const guint terminate_watch =
+      g_unix_signal_add(SIGTERM, OnTerminate, nullptr);
 }
 
 // Handlers run inside g_main_context_iteration: they only record, so nothing the terminal does
 // (a stop included) ever runs inside GTK.
 std::optional<WindowEvent> DesktopDisplay::NextEvent(bool wait) {
   for (;;) {
-    if (server_gone) return WindowEvent{WindowEvent::Type::Close};
+    if (server_gone || close_signalled) return WindowEvent{WindowEvent::Type::Close};
     if (!queue_.empty()) {
       const WindowEvent event = queue_.front();
       queue_.pop_front();

@@ -1,5 +1,6 @@
 #include "platform/headless/headless_display.h"
 
+#include "platform/headless/close_signal.h"
 #include "text/control_bytes.h"
 #include "text/cp1253.h"
 
@@ -67,9 +68,11 @@ std::optional<std::uint8_t> HeadlessDisplay::NextTypedByte() {
 }
 
 std::optional<WindowEvent> HeadlessDisplay::NextEvent(bool wait) {
+  if (CloseSignalled()) return WindowEvent{WindowEvent::Type::Close};
   if (!wait) return std::nullopt;
   const auto typed = NextTypedByte();
-  if (!typed) return WindowEvent{WindowEvent::Type::Close};
+  // A key read as SIGTERM came is not typed: the window has been closed.
+  if (!typed || CloseSignalled()) return WindowEvent{WindowEvent::Type::Close};
   return WindowEvent{WindowEvent::Type::Char, *typed};
 }
 

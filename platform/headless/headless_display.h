@@ -25,7 +25,8 @@ class HeadlessDisplay final : public Display {
   void Beep() override {}
   void ShowMessageBox(std::string_view title, std::string_view text) override;
   void Destroy() override {}
-  // Keys arrive only while the terminal waits; the end of the input closes the window.
+  // Keys arrive only while the terminal waits; the end of the input closes the window, and so
+  // does SIGTERM, at the next event, once it is watched (close_signal.h).
   std::optional<WindowEvent> NextEvent(bool wait) override;
   ViewSize VisibleSize() const override { return {}; }
 

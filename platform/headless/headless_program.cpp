@@ -1,5 +1,6 @@
 #include "platform/headless/headless_program.h"
 
+#include "platform/headless/close_signal.h"
 #include "platform/headless/headless_display.h"
 
 namespace triliza {
@@ -13,6 +14,7 @@ int RunHeadlessProgram(const ProgramBlock& block, KeySource& keys, TextSink& out
 
 void RunHeadlessProcess(const ProgramBlock& block, KeySource& keys, TextSink& out,
                         const ProcessFinish& finish) {
+  WatchCloseSignal();
   HeadlessDisplay display(keys, out);
   RunProcess(display, block, [&](int exit_code) {
     display.WriteWindow();

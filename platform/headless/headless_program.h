@@ -12,7 +12,7 @@ namespace triliza {
 int RunHeadlessProgram(const ProgramBlock& block, KeySource& keys, TextSink& out);
 
 // The same as the whole process (RunProcess): `finish` gets the run's exit code once the window
-// has been written, and gives the code the process exits with.
+// has been written, and gives the code the process exits with. SIGTERM closes the window.
 [[noreturn]] void RunHeadlessProcess(const ProgramBlock& block, KeySource& keys, TextSink& out,
                                      const ProcessFinish& finish);
 

@@ -16,7 +16,8 @@ class KeySource {
   virtual int NextByte() = 0;
 };
 
-// Reads a file descriptor, a buffer at a time; a read error counts as the end.
+// Reads a file descriptor, a buffer at a time; a read error counts as the end, and so does SIGTERM
+// once it is taken as the window's close (close_signal.h).
 class FdKeySource final : public KeySource {
  public:
   explicit FdKeySource(int fd) : fd_(fd) {}

@@ -269,6 +269,22 @@ def case_close_at_prompt(display):
     w.wait_exit(255)
 
 
+def case_sigterm(display):
+    """SIGTERM closes the window as its close button does: at a prompt, and once the window is
+    inactive after Ctrl-C; the window goes and the program ends with 255, not by the signal."""
+    w = Window("sigterm-prompt", display)
+    w.line(NAMES[0])
+    rows, cursor = headless(round_keys(NAMES[:1], []))
+    w.wait_cells("the first name", rows, caret=cursor)
+    w.process.send_signal(signal.SIGTERM)
+    w.wait_exit(255)
+    w = Window("sigterm-inactive", display)
+    w.key("ctrl+c")
+    wait_until("the inactive caption", lambda: w.caption() == INACTIVE)
+    w.process.send_signal(signal.SIGTERM)
+    w.wait_exit(255)
+
+
 def case_bad_token(display):
     w = Window("bad-token", display)
     keys = round_keys(NAMES, ["a"])

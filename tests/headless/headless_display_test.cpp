@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "frame/terminal.h"
+#include "platform/headless/close_signal.h"
 #include "tests/support/headless_run.h"
 
 namespace triliza {
@@ -54,6 +58,28 @@ TEST(HeadlessKeys, AScriptLongerThanTheReadBufferArrivesWholeThenEnds) {
   close(pipe_ends[0]);
   EXPECT_EQ(read, script);
   EXPECT_EQ(keys.NextByte(), KeySource::kEnd);
+}
+
+// SIGTERM that comes while the program writes, with keys still to read, closes the window at the
+// next event check: the run ends as a close, and the window is written as it was last drawn. In a
+// process of its own, since the watch lasts for the rest of the process.
+TEST(HeadlessClose, SigtermWhileTheProgramWritesClosesAtTheNextEventCheck) {
+  EXPECT_EXIT(
+      {
+        WatchCloseSignal();
+        std::raise(SIGTERM);
+        const auto run = testing::RunHeadless(
+            [](Terminal& terminal) {
+              terminal.TermWrite("written");
+              terminal.TermWriteLn();
+              terminal.TermWrite("never shown");
+              terminal.TermReadKey();
+            },
+            "keys never read");
+        std::fputs(run.output.c_str(), stderr);
+        std::_Exit(run.exit_code);
+      },
+      ::testing::ExitedWithCode(255), "^caption: [^\n]*\ncursor: 0 7\nwritten\n\n");
 }
 
 }  // namespace
