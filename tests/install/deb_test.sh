@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian packages: built from a copy of the tree with dpkg-buildpackage, lintian clean at its
-# default level, their Depends found by the tools. triliza (the program, the text terminal,
+# default level and with no second copy of the licence, their Depends found by the tools. triliza (the program, the text terminal,
 # headless) needs no GTK; triliza-desktop (the desktop window, its menu entry and icons) depends on
 # it. Installed with apt-get, triliza alone plays a headless round and has no desktop window;
 # with triliza-desktop the window's module is there; apt-get remove leaves nothing behind.
@@ -41,6 +41,11 @@ lintian --fail-on error,warning "$deb" "$desktop_deb" >"$work/lintian.log" 2>&1 
   fail "lintian failed"
 findings=$(grep -v '^running with root privileges' "$work/lintian.log")
 [ -z "$findings" ] || fail "lintian: $findings"
+# The licence is in each package's copyright file alone (Debian policy 12.5); lintian tells of a
+# second copy only at its info level, which the default above leaves out.
+extra=$(lintian --display-info --tags extra-license-file "$deb" "$desktop_deb" 2>&1 |
+  grep -v '^running with root privileges')
+[ -z "$extra" ] || fail "a second copy of the licence: $extra"
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libncursesw6 libstdc++6; do
   [[ $depends == *"$library "* ]] || fail "Depends lacks $library: $depends"
