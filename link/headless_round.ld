@@ -97,7 +97,6 @@ SECTIONS
     *libtriliza_frame.a:screen.cpp.o(.text._ZN7triliza6Screen5ClearEv)
     *libtriliza_platform_headless.a:key_source.cpp.o(.text._ZN7triliza11FdKeySource8NextByteEv)
     *libtriliza_platform_headless.a:close_signal_posix.cpp.o(.text._ZN7triliza16WatchCloseSignalEv)
-    *libtriliza_platform_headless.a:close_signal_posix.cpp.o(.text._ZN7triliza14CloseSignalledEv)
     *libtriliza_platform_headless.a:close_signal_posix.cpp.o(.text._ZN7triliza25WaitForInputOrCloseSignalEi)
     *libtriliza_platform_headless.a:headless_display.cpp.o(.text._ZN7triliza15HeadlessDisplay10FinishDrawENS_7CellPosES1_)
     *libtriliza_platform_headless.a:headless_display.cpp.o(.text._ZN7triliza15HeadlessDisplay9ShowCaretEb)

@@ -10,16 +10,17 @@
 
 namespace triliza {
 
+volatile std::sig_atomic_t close_signal::signalled = 0;
+
 namespace {
 
-volatile std::sig_atomic_t close_signalled = 0;
 // A byte on this pipe wakes a wait that began just before the signal came.
 int wake_read_end = -1;
 int wake_write_end = -1;
 
 void OnTerminate(int) {
   const int saved_errno = errno;
-  close_signalled = 1;
+  close_signal::signalled = 1;
   const char byte = 0;
   [[maybe_unused]] const ssize_t ignored = write(wake_write_end, &byte, 1);
   errno = saved_errno;
@@ -40,15 +41,11 @@ void WatchCloseSignal() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-bool CloseSignalled() {
-  return close_signalled != 0;
-}
-
 bool WaitForInputOrCloseSignal(int fd) {
   if (wake_read_end < 0) return true;
   std::array<pollfd, 2> watched{{{fd, POLLIN, 0}, {wake_read_end, POLLIN, 0}}};
   for (;;) {
-    if (close_signalled != 0) return false;
+    if (CloseSignalled()) return false;
     const int ready = poll(watched.data(), watched.size(), -1);
     if (ready < 0 && errno == EINTR) continue;
     // A descriptor that cannot be watched is left to the read, which then says why.

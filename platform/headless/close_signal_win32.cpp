@@ -2,12 +2,10 @@
 
 namespace triliza {
 
+volatile std::sig_atomic_t close_signal::signalled = 0;
+
 // Windows sends a console program no SIGTERM: closing its console ends the process.
 void WatchCloseSignal() {}
-
-bool CloseSignalled() {
-  return false;
-}
 
 bool WaitForInputOrCloseSignal(int) {
   return true;
