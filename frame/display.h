@@ -76,7 +76,7 @@ struct WindowEvent {
     Close,    // the user closes the window, or the window's device goes away
     Resize,   // the visible size changed: ask VisibleSize()
     Repaint,  // the display lost what it showed: every row is sent again
-    ViewTo,   // a scroll-bar thumb set by the user: `view_origin` is the origin asked for, the
+    ViewTo,   // a scroll bar moved by the user: `view_origin` is the origin asked for, the
               // other axis as the display last showed it
     Focus,    // the window gained (`focused`) or lost the keyboard focus
   };

@@ -3,7 +3,12 @@
 // the failure report through MessageBoxA. The window procedure only queues window events; the
 // terminal takes them through NextEvent, which pumps the thread's messages. So WM_PAINT, inside
 // the message box's loop or a live resize, needs nothing from the terminal, and no exception ever
-// crosses the window procedure. The work is split by job: window, size and scroll bars
+// crosses the window procedure. A scroll bar is the one thing the window moves itself: while its
+// mouse button is down, the system's own loop runs inside the window procedure and the terminal
+// hears of nothing until the button is let go. So the window moves the view it shows by the
+// terminal's own view rules (frame/view.h), paints it there and then, and queues the origin it
+// went to; when the terminal takes that, its view is the one shown, and nothing moves again. The
+// work is split by job: window, size and scroll bars
 // (win32_window.cpp), drawing and caret (win32_drawing.cpp), events (win32_events.cpp, with what
 // keys, scroll bars and wheel mean in win32_keys.cpp) and the report box (win32_message_box.cpp).
 #pragma once
@@ -16,6 +21,7 @@
 #include <string>
 
 #include "frame/display.h"
+#include "frame/view.h"
 #include "platform/win32/cell_font.h"
 #include "platform/win32/win32_keys.h"
 
@@ -66,9 +72,13 @@ class Win32Display final : public Display {
   void UpdateScrollBars();
 
   // win32_drawing.cpp
-  // The origin the window shows: the terminal's, held so that the view fits the window as it is
-  // now, before the terminal has seen a resize.
+  // The origin the window shows: the terminal's, or where a scroll bar has moved it since, held
+  // so that the view fits the window as it is now, before the terminal has seen a resize.
   CellPos ShownOrigin() const;
+  // The view the window shows, as the terminal's view rules take it.
+  View ShownView() const;
+  // Shows the view from `origin`, the scroll bars and the caret with it, painted at once.
+  void ShowView(CellPos origin);
   RECT CellRect(int row, int column) const;
   void OnPaint();
   void PlaceCaret();

@@ -18,19 +18,30 @@ void Win32Display::DrawRow(int row, const ScreenRow& cells) {
 
 void Win32Display::FinishDraw(CellPos cursor, CellPos view_origin) {
   cursor_ = cursor;
-  if (!(view_origin == origin_)) {
-    origin_ = view_origin;
+  // What was written is on the screen when the batch ends, not at the next message.
+  ShowView(view_origin);
+}
+
+CellPos Win32Display::ShownOrigin() const {
+  return ClampOrigin(origin_, VisibleSize());
+}
+
+View Win32Display::ShownView() const {
+  View view;
+  view.Resize(VisibleSize());
+  view.MoveTo(ShownOrigin());
+  return view;
+}
+
+void Win32Display::ShowView(CellPos origin) {
+  if (!(origin == origin_)) {
+    origin_ = origin;
     if (window_ != nullptr) InvalidateRect(window_, nullptr, FALSE);
   }
   if (window_ == nullptr) return;
   UpdateScrollBars();
   PlaceCaret();
-  // What was written is on the screen when the batch ends, not at the next message.
   UpdateWindow(window_);
-}
-
-CellPos Win32Display::ShownOrigin() const {
-  return ClampOrigin(origin_, VisibleSize());
 }
 
 RECT Win32Display::CellRect(int row, int column) const {

@@ -1,5 +1,5 @@
-// The window procedure, which only queues window events, and the message loop that the terminal
-// pumps through NextEvent.
+// The window procedure, which queues window events (a scroll bar's move it also shows at once),
+// and the message loop that the terminal pumps through NextEvent.
 #include "platform/win32/win32_display.h"
 #include "platform/win32/win32_keys.h"
 
@@ -85,6 +85,13 @@ void Win32Display::Queue(const WindowEvent& event) {
       events_.back().type == WindowEvent::Type::Resize) {
     return;
   }
+  // A held scroll bar moves the view many times; the terminal needs only where it went, and
+  // each origin before that would show again for a moment when the terminal draws it.
+  if (event.type == WindowEvent::Type::ViewTo && !events_.empty() &&
+      events_.back().type == WindowEvent::Type::ViewTo) {
+    events_.back() = event;
+    return;
+  }
   events_.push_back(event);
 }
 
@@ -98,26 +105,15 @@ void Win32Display::OnKeyDown(WPARAM key) {
 }
 
 void Win32Display::OnScroll(ScrollBar bar, WORD request) {
-  const ScrollAction action = ScrollBarAction(bar, request);
-  switch (action.type) {
-    case ScrollAction::Type::Event:
-      Queue(action.event);
-      return;
-    case ScrollAction::Type::Thumb: {
-      const bool vertical = bar == ScrollBar::Vertical;
-      // The 32-bit track position: the message's own is cut to 16 bits.
-      SCROLLINFO info{};
-      info.cbSize = sizeof info;
-      info.fMask = SIF_TRACKPOS;
-      GetScrollInfo(window_, vertical ? SB_VERT : SB_HORZ, &info);
-      CellPos origin = ShownOrigin();
-      (vertical ? origin.row : origin.column) = info.nTrackPos;
-      Queue({.type = WindowEvent::Type::ViewTo, .view_origin = origin});
-      return;
-    }
-    case ScrollAction::Type::Ignore:
-      return;
-  }
+  if (ScrollBarAction(bar, request).type == ScrollAction::Type::Ignore) return;
+  // The 32-bit track position: the message's own is cut to 16 bits.
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_TRACKPOS;
+  GetScrollInfo(window_, bar == ScrollBar::Vertical ? SB_VERT : SB_HORZ, &info);
+  const CellPos origin = ScrolledView(bar, request, ShownView(), info.nTrackPos).origin();
+  ShowView(origin);
+  Queue({.type = WindowEvent::Type::ViewTo, .view_origin = origin});
 }
 
 void Win32Display::OnWheel(Wheel wheel, WPARAM wparam) {
@@ -155,7 +151,10 @@ std::optional<WindowEvent> Win32Display::NextEvent(bool wait) {
     MSG message{};
     if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
       if (message.message == WM_QUIT) {
-        Queue({.type = WindowEvent::Type::Close});
+        // Our own quit follows the window's end, whose Close is queued already. One posted by
+        // another program while the window exists asks the program to stop, as Ctrl-Break does:
+        // the window stays, inactive, until the user closes it.
+        if (window_ != nullptr) Queue({.type = WindowEvent::Type::Break});
         continue;
       }
       TranslateMessage(&message);

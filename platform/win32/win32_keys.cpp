@@ -70,6 +70,24 @@ ScrollAction ScrollBarAction(ScrollBar bar, unsigned request) {
   }
 }
 
+View ScrolledView(ScrollBar bar, unsigned request, View view, int track_position) {
+  const ScrollAction action = ScrollBarAction(bar, request);
+  switch (action.type) {
+    case ScrollAction::Type::Event:
+      view.Apply(action.event.view_key, action.event.control);
+      break;
+    case ScrollAction::Type::Thumb: {
+      CellPos origin = view.origin();
+      (bar == ScrollBar::Vertical ? origin.row : origin.column) = track_position;
+      view.MoveTo(origin);
+      break;
+    }
+    case ScrollAction::Type::Ignore:
+      break;
+  }
+  return view;
+}
+
 WheelNotches::Steps WheelNotches::Turn(Wheel wheel, int delta, bool shift) {
   if (wheel == Wheel::Horizontal) {
     rightward_ += delta;

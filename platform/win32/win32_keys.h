@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "frame/display.h"
+#include "frame/view.h"
 
 namespace triliza {
 
@@ -48,7 +49,7 @@ enum class ScrollBar { Horizontal, Vertical };
 struct ScrollAction {
   enum class Type {
     Ignore,  // the end of a scroll, and requests the window does not take
-    Event,   // `event` goes to the terminal
+    Event,   // the request moves the view as `event`, a view key, does
     Thumb,   // the thumb was dragged or dropped: the view goes to the bar's track position
   };
   Type type = Type::Ignore;
@@ -57,6 +58,11 @@ struct ScrollAction {
 
 // What a request of a scroll bar (WM_HSCROLL, WM_VSCROLL) asks of the view.
 ScrollAction ScrollBarAction(ScrollBar bar, unsigned request);
+
+// Where a request of `bar` takes `view`, by the view's own rules: as its view key, or for the
+// thumb to `track_position`, the bar's track position, along the bar and the other axis kept.
+// A request the window does not take leaves the view where it is.
+View ScrolledView(ScrollBar bar, unsigned request, View view, int track_position);
 
 enum class Wheel { Vertical, Horizontal };  // WM_MOUSEWHEEL, WM_MOUSEHWHEEL
 

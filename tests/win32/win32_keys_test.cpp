@@ -102,27 +102,41 @@ TEST(Win32Keys, ScrollBarRequestsMoveTheViewAlongTheirBar) {
   }
 }
 
-// Each bar's ends are the ends of the screen along that bar, the other axis left where it was.
-TEST(Win32Keys, TheEndsOfABarAreTheEndsOfTheScreenAlongIt) {
+// Where the window moves a view of 40 by 10 cells from row 5, column 20: each bar's ends are the
+// ends of the screen along that bar, and the thumb takes its axis to the track position; the
+// other axis stays where it was, and the view stays on the screen.
+TEST(Win32Keys, AScrollBarMovesTheViewAlongItself) {
+  constexpr unsigned kSbEndScroll = 8;
+  const auto H = ScrollBar::Horizontal;
+  const auto V = ScrollBar::Vertical;
   const struct {
+    const char* what;
     ScrollBar bar;
     unsigned request;
+    int track_position;
     CellPos expected;
   } cases[] = {
-      {ScrollBar::Vertical, win32::kSbTop, {0, 20}},
-      {ScrollBar::Vertical, win32::kSbBottom, {kScreenRows - 10, 20}},
-      {ScrollBar::Horizontal, win32::kSbTop, {5, 0}},
-      {ScrollBar::Horizontal, win32::kSbBottom, {5, kScreenColumns - 40}},
+      {"top", V, win32::kSbTop, 0, {0, 20}},
+      {"bottom", V, win32::kSbBottom, 0, {kScreenRows - 10, 20}},
+      {"left end", H, win32::kSbTop, 0, {5, 0}},
+      {"right end", H, win32::kSbBottom, 0, {5, kScreenColumns - 40}},
+      {"line down", V, win32::kSbLineDown, 0, {6, 20}},
+      {"page right, held at the last column", H, win32::kSbPageDown, 0, {5, kScreenColumns - 40}},
+      {"thumb dragged", V, win32::kSbThumbTrack, 9, {9, 20}},
+      {"thumb dropped", V, win32::kSbThumbPosition, 2, {2, 20}},
+      {"thumb dragged sideways", H, win32::kSbThumbTrack, 33, {5, 33}},
+      {"thumb past the last row", V, win32::kSbThumbTrack, 30, {kScreenRows - 10, 20}},
+      {"thumb before the first column", H, win32::kSbThumbTrack, -3, {5, 0}},
+      {"end of a scroll", V, kSbEndScroll, 9, {5, 20}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     View view;
     view.Resize({40, 10});
     view.MoveTo({5, 20});
-    const ScrollAction action = ScrollBarAction(c.bar, c.request);
-    ASSERT_EQ(action.type, ScrollAction::Type::Event);
-    view.Apply(action.event.view_key, action.event.control);
-    EXPECT_EQ(view.origin(), c.expected)
-        << (c.bar == ScrollBar::Vertical ? "vertical" : "horizontal") << " " << c.request;
+    const View moved = ScrolledView(c.bar, c.request, view, c.track_position);
+    EXPECT_EQ(moved.origin(), c.expected);
+    EXPECT_EQ(moved.size(), view.size());
   }
 }
 

@@ -6,8 +6,12 @@
 #   win, draw        a whole round typed with Greek names; the screen, cell by cell, after every
 #                    line; the caption's bytes; the last key ends it with 0; a screenshot of the
 #                    finished round is kept in BUILD_DIR/windows-artifacts/
-#   ctrl_c, ctrl_break, close_at_prompt, close_at_end, bad_token
-#                    the stops, each with its caption, message box and exit code
+#   ctrl_c, ctrl_break, close_at_prompt, close_at_end, bad_token, quit
+#                    the stops, each with its caption, message box and exit code; quit is a
+#                    WM_QUIT that another program posts to the window's thread
+#   live_scroll      a window of 300x200 pixels shows part of a full screen; the view follows the
+#                    vertical scroll bar while its mouse button is still down, for a held arrow
+#                    and for the dragged thumb, and stays where it is when the button is let go
 # Every scenario first proves that the window appeared: its caption is found on the X display.
 # Nothing sleeps for a fixed time: each step waits for what it needs, with a timeout.
 set -u
@@ -160,6 +164,20 @@ names() {
   type_line "Νικος"
   type_line "Μαρια"
 }
+# The views of the smaller window, from the screen of the keys typed and the cell size and scroll
+# bars of $work/full.png, a screenshot of the window showing the whole screen.
+shown_views() {
+  take_shot && python3 "$here/screen_cells.py" "$work/shot.png" "$work/expected" \
+    $(expect "$typed" "$work/expected") --part-of "$work/full.png" >"$work/views"
+}
+# view_is ROW: the window shows the screen from that row and the first column, and from no other.
+view_is() { shown_views && [ "$(cat "$work/views")" = "$1 0" ]; }
+# view_between FIRST LAST: the window shows the screen from one row in that range.
+view_between() {
+  local row column
+  shown_views && [ "$(wc -l <"$work/views")" -eq 1 ] && read -r row column <"$work/views" &&
+    [ "$column" -eq 0 ] && [ "$row" -ge "$1" ] && [ "$row" -le "$2" ]
+}
 
 case $scenario in
   win | draw)
@@ -224,6 +242,72 @@ case $scenario in
     [ -e "$work/exit" ] && fail "the inactive window did not wait to be closed"
     close_window
     exit_code_is 1
+    ;;
+  quit)
+    names
+    # A program of our own, compiled here, posts the request as another program would.
+    x86_64-w64-mingw32-g++-posix -Wall -Wextra -Werror -O1 -static -s -o "$work/post_quit.exe" \
+      "$here/post_quit.cpp" || fail "could not compile post_quit.cpp"
+    wine_run 60 "$work/post_quit.exe" >"$work/post_quit.out" 2>&1 ||
+      fail "post_quit.exe: $(cat "$work/post_quit.out")"
+    until_true $STEP_SECONDS caption_is "$INACTIVE" ||
+      fail "caption after the quit request: $(caption_of "$main_window")"
+    [ -e "$work/exit" ] && fail "the program ended at the quit request"
+    close_window
+    exit_code_is 255
+    ;;
+  live_scroll)
+    names
+    # Taken cells, asked again: each answer is echoed on a row of its own, so that the rows down
+    # to the last but two differ, and each view of them shows rows no other view shows.
+    type_line "1 1"
+    for third in 2 3 4 5 6; do type_line "1 1 $third"; done
+    until_true $STEP_SECONDS screen_matches || fail "the full screen: $(cat "$work/cells")"
+    cp "$work/shot.png" "$work/full.png"
+    read -r _ cell_height bar < <(python3 "$here/screen_cells.py" --geometry "$work/full.png")
+    xdotool windowsize "$main_window" 300 200
+    # The view follows the cursor into the smaller window; Ctrl+Home takes it to the first row.
+    until_true $STEP_SECONDS view_between 1 24 || fail "the smaller window: $(cat "$work/views")"
+    read -r width height < <(identify -format '%w %h\n' "$work/shot.png")
+    rows=$(((height - bar) / cell_height))
+    last=$((25 - rows))
+    xdotool key ctrl+Home
+    until_true $STEP_SECONDS view_is 0 || fail "after Ctrl+Home: $(cat "$work/views")"
+    echo "a view of $rows rows in $width x $height px, from row 0"
+
+    # The down arrow, held: the view goes down a row at a time to the last, the button still down.
+    xdotool mousemove --window "$main_window" $((width - bar / 2)) $((height - bar - bar / 2))
+    xdotool mousedown 1
+    until_true $STEP_SECONDS view_is $last ||
+      { xdotool mouseup 1; fail "the view with the down arrow held: $(cat "$work/views")"; }
+    xdotool mouseup 1
+    echo "with the down arrow held, the view went to row $last"
+    # The terminal's view is the one shown: the next line up is the last row but one.
+    xdotool key Up
+    until_true $STEP_SECONDS view_is $((last - 1)) ||
+      fail "after the arrow's release and Up: $(cat "$work/views")"
+
+    # The thumb, dragged up: the view follows it, the button still down, to the first row.
+    track=$((height - bar - 2 * bar))
+    thumb=$((track * rows / 25))
+    room=$((track - thumb))
+    x=$((width - bar / 2))
+    y=$((bar + room * (last - 1) / last + thumb / 2))
+    xdotool mousemove --window "$main_window" $x $y
+    xdotool mousedown 1
+    xdotool mousemove --window "$main_window" $x $((y - room / 2))
+    until_true $STEP_SECONDS view_between 1 $((last - 2)) ||
+      { xdotool mouseup 1; fail "the view with the thumb dragged half way: $(cat "$work/views")"; }
+    echo "with the thumb dragged half way, the view is at row $(cut -d' ' -f1 "$work/views")"
+    xdotool mousemove --window "$main_window" $x $((y - room - thumb))
+    until_true $STEP_SECONDS view_is 0 ||
+      { xdotool mouseup 1; fail "the view with the thumb dragged to the top: $(cat "$work/views")"; }
+    xdotool mouseup 1
+    echo "with the thumb dragged to the top, the view is at row 0"
+    xdotool key Down
+    until_true $STEP_SECONDS view_is 1 || fail "after the thumb's release and Down: $(cat "$work/views")"
+    close_window
+    exit_code_is 255
     ;;
   *)
     fail "no such scenario"
