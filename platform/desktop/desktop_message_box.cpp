@@ -37,6 +37,9 @@ void DesktopDisplay::ShowMessageBox(std::string_view title, std::string_view tex
   gtk_box_pack_start(GTK_BOX(row), label, TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(gtk_dialog_get_content_area(GTK_DIALOG(box))), row);
   gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+  // Escape and the window manager's close destroy the box inside GTK once it has answered: held
+  // here, it stays a widget until this function has taken it down.
+  g_object_ref(box);
 
   bool dismissed = false;
   g_signal_connect(box, "response", G_CALLBACK(OnResponse), &dismissed);
@@ -47,6 +50,7 @@ void DesktopDisplay::ShowMessageBox(std::string_view title, std::string_view tex
     g_main_context_iteration(nullptr, TRUE);
   if (ServerGone()) return;  // nothing left to take down
   gtk_widget_destroy(box);
+  g_object_unref(box);
   if (grid_ != nullptr) gtk_widget_set_sensitive(grid_, TRUE);
 }
 

@@ -311,6 +311,62 @@ def case_bad_token(display):
     w.wait_exit(1)
 
 
+def report_boxes(env):
+    """The ids of the report boxes on the screen."""
+    return run("xdotool", "search", "--onlyvisible", "--name", "^Application Error$",
+               check=False, env=env).stdout.split()
+
+
+def click_title_bar_close(w, box):
+    """Clicks the close button at the right end of the title bar that openbox puts on the box."""
+    info = w.x("xwininfo", "-id", box).stdout
+    left, top, width = (int(re.search(label + r": +(-?\d+)", info).group(1))
+                        for label in ("Absolute upper-left X", "Absolute upper-left Y", "Width"))
+    w.xdo("mousemove", str(left + width - 8), str(top - 10), "click", "1")
+
+
+def click_ok(w, box):
+    width, height = (int(n) for n in re.search(r"Geometry: (\d+)x(\d+)", w.xdo(
+        "getwindowgeometry", box)).groups())
+    w.xdo("mousemove", "--window", box, str(width - 45), str(height - 20), "click", "1")
+
+
+# Every way the report box can be closed: its keys, its button, and the window manager's close.
+BOX_CLOSINGS = [("return", lambda w, box: w.key("Return")),
+                ("space", lambda w, box: w.key("space")),
+                ("ok-click", click_ok),
+                ("escape", lambda w, box: w.key("Escape")),
+                ("alt-f4", lambda w, box: w.key("alt+F4")),
+                ("wm-close", lambda w, box: w.x("wmctrl", "-i", "-c", box)),
+                ("title-bar-close", click_title_bar_close)]
+
+
+def case_report_box_closings(display):
+    """However the report box is closed, it goes, the run stops with the report's exit code, and
+    nothing is complained of on standard error (GTK's criticals included)."""
+    failed = []
+    for how, close_box in BOX_CLOSINGS:
+        w = Window(f"box-{how}", display)
+        try:
+            for line in round_keys(NAMES, ["a"]).splitlines():
+                w.line(line)
+            box = wait_until("the report box", lambda: report_boxes(w.env))[0]
+            w.xdo("windowactivate", "--sync", box)
+            close_box(w, box)
+            wait_until("the box to go", lambda: not report_boxes(w.env))
+            wait_until("the inactive caption", lambda: w.caption() == INACTIVE)
+            w.close()
+            w.wait_exit(1)
+        except Failure as failure:
+            failed.append(f"closed with {how}: {failure}")
+        finally:
+            if w.process.poll() is None:
+                w.process.kill()
+                w.process.wait()
+    if failed:
+        raise Failure("\n".join(failed))
+
+
 def case_view_and_size(display):
     w = Window("view", display)
     for name in NAMES:
