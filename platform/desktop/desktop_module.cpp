@@ -4,6 +4,7 @@
 #include <gdk/gdkwayland.h>
 #include <gdk/gdkx.h>
 
+#include <clocale>
 #include <new>
 
 #include "platform/desktop/compositor_watch.h"
@@ -27,8 +28,11 @@ void OnServerGoneExit(XlibDisplay*, void*) {}
 
 extern "C" [[gnu::visibility("default")]] triliza::Display* triliza_open_desktop_display() {
   g_set_prgname("triliza");
-  // The program's own texts and numbers never follow the locale.
+  // GTK's own setlocale(LC_ALL, "") would make numbers follow the locale. The character set is
+  // the environment's, as everywhere in the program: without it GDK cannot convert the Greek
+  // caption for the ICCCM names (WM_NAME, WM_ICON_NAME) that window managers and tools read.
   gtk_disable_setlocale();
+  std::setlocale(LC_CTYPE, "");
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
   GdkDisplay* display = gdk_display_get_default();
   if (GDK_IS_X11_DISPLAY(display)) {

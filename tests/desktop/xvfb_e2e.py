@@ -367,6 +367,47 @@ def case_report_box_closings(display):
         raise Failure("\n".join(failed))
 
 
+def greek_locales():
+    """A folder with the Greek locales, made once with localedef (for LOCPATH)."""
+    folder = ARTIFACTS / "locales"
+    for charset in ("UTF-8", "ISO-8859-7"):
+        if not (folder / f"el_GR.{charset}").is_dir():
+            folder.mkdir(exist_ok=True)
+            run("localedef", "-i", "el_GR", "-f", charset, str(folder / f"el_GR.{charset}"))
+    return folder
+
+
+def icccm_names(w):
+    """WM_NAME and WM_ICON_NAME, read by xprop in a locale that shows Greek."""
+    output = run("xprop", "-id", w.id, "WM_NAME", "WM_ICON_NAME",
+                 env=dict(w.env, LC_ALL="C.UTF-8")).stdout
+    names = []
+    for name in ("WM_NAME", "WM_ICON_NAME"):
+        found = re.search(name + r'\(\w+\) = "(.*)"$', output, re.MULTILINE)
+        names.append(found.group(1) if found else None)
+    return names
+
+
+def case_icccm_names(display):
+    """In a locale with Greek letters, the window carries its caption in the ICCCM names as well
+    as in _NET_WM_NAME, also once it changes; and the cells stay those of the headless display,
+    whose numbers never follow the locale."""
+    greek = f"LOCPATH={greek_locales()}"
+    for locale, where in [("C.UTF-8", []), ("el_GR.UTF-8", [greek]),
+                          ("el_GR.ISO-8859-7", [greek])]:
+        # The locale is the program's alone: the tools read the window in their own.
+        w = Window(f"names-{locale}", display,
+                   command=["env", f"LC_ALL={locale}", *where, TRILIZA])
+        if icccm_names(w) != [CAPTION, CAPTION]:
+            raise Failure(f"in {locale}: WM_NAME and WM_ICON_NAME are {icccm_names(w)}")
+        play_won_round(w)
+        w.key("ctrl+c")
+        wait_until(f"the inactive caption in the ICCCM names in {locale}",
+                   lambda: icccm_names(w) == [INACTIVE, INACTIVE])
+        w.close()
+        w.wait_exit(255)
+
+
 def case_view_and_size(display):
     w = Window("view", display)
     for name in NAMES:
