@@ -50,6 +50,8 @@ class DesktopDisplay final : public Display {
   void FollowDecoration();
   // The window's size when it shows that many cells.
   std::pair<int, int> WindowSizeFor(ViewSize cells) const;
+  // The most cells that the window can show on its monitor.
+  ViewSize LargestView() const;
   void UpdateScrollBars();
   CellPos ShownOrigin() const;
   static void OnAllocate(GtkWidget* area, GdkRectangle* allocation, gpointer self);

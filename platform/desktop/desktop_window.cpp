@@ -91,10 +91,11 @@ void DesktopDisplay::ChangeFontSize(int points) {
   gtk_window_resize(GTK_WINDOW(window_), width, height);
 }
 
-// The window grows and shrinks by whole cells. Under X it never grows beyond the whole screen; a
-// Wayland compositor is given no largest size, since a window that it maximizes must take the
-// size it is given, which GDK would hold to the largest and so break the protocol: there a window
-// made larger shows the whole screen with empty space beside it.
+// The window grows and shrinks by whole cells. Under X it never grows beyond the whole screen, nor
+// beyond the work area of its monitor: cells and scroll bars past the monitor's edge could not be
+// reached. A Wayland compositor is given no largest size, since a window that it maximizes must
+// take the size it is given, which GDK would hold to the largest and so break the protocol: there
+// a window made larger shows the whole screen with empty space beside it.
 void DesktopDisplay::SetSizeHints() {
   // The hints are for the whole toplevel, the decorations that GTK draws itself included.
   const auto [bar_width, bar_height] = WindowSizeFor({0, 0});
@@ -109,7 +110,7 @@ void DesktopDisplay::SetSizeHints() {
   auto kinds =
       static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_BASE_SIZE | GDK_HINT_RESIZE_INC);
   if (!GDK_IS_WAYLAND_DISPLAY(gtk_widget_get_display(window_))) {
-    const auto [width, height] = WindowSizeFor({});
+    const auto [width, height] = WindowSizeFor(LargestView());
     hints.max_width = width + frame_width;
     hints.max_height = height + frame_height;
     kinds = static_cast<GdkWindowHints>(kinds | GDK_HINT_MAX_SIZE);
@@ -129,6 +130,28 @@ void DesktopDisplay::FollowDecoration() {
   if (now == decoration_) return;
   decoration_ = now;
   SetSizeHints();
+}
+
+// Until the window is on the screen its monitor is the primary one, and its frame unknown.
+ViewSize DesktopDisplay::LargestView() const {
+  GdkDisplay* display = gtk_widget_get_display(window_);
+  GdkWindow* window = gtk_widget_get_window(window_);
+  GdkMonitor* monitor = window != nullptr ? gdk_display_get_monitor_at_window(display, window)
+                                          : gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+  if (monitor == nullptr) return {};
+  GdkRectangle room;
+  gdk_monitor_get_workarea(monitor, &room);
+  if (window != nullptr) {  // the window manager's frame, outside the toplevel, takes its share
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(window, &frame);
+    room.width -= frame.width - gdk_window_get_width(window);
+    room.height -= frame.height - gdk_window_get_height(window);
+  }
+  const auto [bar_width, bar_height] = WindowSizeFor({0, 0});
+  const auto [frame_width, frame_height] = decoration_;
+  return {std::clamp((room.width - frame_width - bar_width) / cell_.width, 1, kScreenColumns),
+          std::clamp((room.height - frame_height - bar_height) / cell_.height, 1, kScreenRows)};
 }
 
 std::pair<int, int> DesktopDisplay::WindowSizeFor(ViewSize cells) const {

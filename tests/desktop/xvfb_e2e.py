@@ -44,12 +44,34 @@ def xdotool(*arguments, env):
     raise Failure(f"xdotool {' '.join(arguments)}: {result.stderr.strip()}")
 
 
-def start_x_server():
+def start_x_server(screen="2560x1600x24"):
     """Xvfb on a free display number, kept alive between clients; returns it and its process."""
     try:
-        return x_server.start_xvfb("2560x1600x24", TIMEOUT)
+        return x_server.start_xvfb(screen, TIMEOUT)
     except RuntimeError as error:
         raise Failure(str(error)) from None
+
+
+def start_desktop(screen="2560x1600x24"):
+    """An X server with openbox managing its windows; returns the display and both processes,
+    for stop_desktop."""
+    display, server = start_x_server(screen)
+    manager = subprocess.Popen(["openbox", "--sm-disable"], env=window_env(display),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wait_until("the window manager",
+                   lambda: run("wmctrl", "-m", check=False, env=window_env(display))
+                   .returncode == 0)
+    except Failure:
+        stop_desktop((manager, server))
+        raise
+    return display, (manager, server)
+
+
+def stop_desktop(processes):
+    for process in processes:
+        process.send_signal(signal.SIGTERM)
+        process.wait()
 
 
 def window_env(display, **extra):
@@ -317,11 +339,17 @@ def report_boxes(env):
                check=False, env=env).stdout.split()
 
 
+def screen_geometry(w, window):
+    """Where a window is on the screen, without its frame: left, top, width and height."""
+    info = w.x("xwininfo", "-id", window).stdout
+    return tuple(int(re.search(label + r": +(-?\d+)", info).group(1))
+                 for label in ("Absolute upper-left X", "Absolute upper-left Y", "Width",
+                               "Height"))
+
+
 def click_title_bar_close(w, box):
     """Clicks the close button at the right end of the title bar that openbox puts on the box."""
-    info = w.x("xwininfo", "-id", box).stdout
-    left, top, width = (int(re.search(label + r": +(-?\d+)", info).group(1))
-                        for label in ("Absolute upper-left X", "Absolute upper-left Y", "Width"))
+    left, top, width, _ = screen_geometry(w, box)
     w.xdo("mousemove", str(left + width - 8), str(top - 10), "click", "1")
 
 
@@ -473,6 +501,62 @@ def case_font_size(display):
     w.wait_exit(255)
 
 
+def numbers(output):
+    return [int(n) for n in re.findall(r"-?\d+", output.split("=", 1)[1])]
+
+
+def case_font_within_monitor(_display):
+    """On a small screen the larger font never takes the window, frame included, nor its largest
+    size beyond the work area: step by step, and after a burst of Ctrl+plus up to the largest
+    font."""
+    display, desktop = start_desktop("800x600x24")
+    try:
+        w = Window("font-small-screen", display)
+        area_left, area_top, area_width, area_height = numbers(
+            w.x("xprop", "-root", "_NET_WORKAREA").stdout)[:4]
+
+        def framed():
+            """The window with its frame (left, top, width, height) and the frame's own width
+            and height."""
+            left, top, width, height = screen_geometry(w, w.id)
+            frame = numbers(w.x("xprop", "-id", w.id, "_NET_FRAME_EXTENTS").stdout)
+            frame_size = (frame[0] + frame[1], frame[2] + frame[3])
+            return (left - frame[0], top - frame[2], width + frame_size[0],
+                    height + frame_size[1]), frame_size
+
+        def inside():
+            (left, top, width, height), frame_size = framed()
+            largest = w.size_hints()[2]
+            return (area_left <= left and left + width <= area_left + area_width
+                    and area_top <= top and top + height <= area_top + area_height
+                    and largest[0] + frame_size[0] <= area_width
+                    and largest[1] + frame_size[1] <= area_height)
+
+        def wait_inside(what):
+            try:
+                wait_until(what, inside)
+            except Failure:
+                raise Failure(f"{what}: the window with its frame is at {framed()[0]} (left, "
+                              f"top, width, height), {w.size()} without it, at most "
+                              f"{w.size_hints()[2]}; the work area is {area_width}x"
+                              f"{area_height} at {area_left},{area_top}") from None
+
+        wait_inside("the window inside the work area at the start")
+        for press in range(1, 13):
+            cell = w.size_hints()[1]
+            w.key("ctrl+plus")
+            wait_until("larger cells", lambda: w.size_hints()[1] != cell)
+            wait_inside(f"the window inside the work area after {press} Ctrl+plus")
+        # Ctrl+C after the burst: once the caption says so, every Ctrl+plus before it was taken.
+        w.key(*["ctrl+plus"] * 30, "ctrl+c")
+        wait_until("the inactive caption", lambda: w.caption() == INACTIVE)
+        wait_inside("the window inside the work area after 30 more")
+        w.close()
+        w.wait_exit(255)
+    finally:
+        stop_desktop(desktop)
+
+
 def case_focus_and_caret(display):
     w = Window("focus", display)
     rows, cursor = headless("")
@@ -559,14 +643,9 @@ def main():
     ensure_window_test_packages()
     ARTIFACTS.mkdir(parents=True, exist_ok=True)
     chosen = sys.argv[4:] or list(CASES)
-    display, server = start_x_server()
-    manager = subprocess.Popen(["openbox", "--sm-disable"], env=window_env(display),
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    display, desktop = start_desktop()
     failed = []
     try:
-        wait_until("the window manager",
-                   lambda: run("wmctrl", "-m", check=False, env=window_env(display))
-                   .returncode == 0)
         for name in chosen:
             started = time.monotonic()
             try:
@@ -581,9 +660,7 @@ def main():
                     process.wait()
             RUNNING.clear()
     finally:
-        for process in (manager, server):
-            process.send_signal(signal.SIGTERM)
-            process.wait()
+        stop_desktop(desktop)
     print(f"{len(chosen) - len(failed)} of {len(chosen)} cases passed; pictures in {ARTIFACTS}")
     sys.exit(1 if failed else 0)
 
