@@ -11,9 +11,11 @@ TRILIZA_JOBS=${TRILIZA_JOBS:-$(nproc)}
 TRILIZA_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev gettext libgtk-3-dev)
 
 # The desktop window's tests: an X server of their own, a window manager, a Wayland compositor,
-# keys, pictures.
+# keys, pictures, the Greek locales' sources; a session bus of a run's own, and the one that GLib
+# starts on the X display when there is none, as on the desktops the program meets.
 TRILIZA_WINDOW_TEST_PACKAGES=(xvfb xauth xdotool x11-utils wmctrl openbox weston
-                              fonts-dejavu-core imagemagick x11-xkb-utils)
+                              fonts-dejavu-core imagemagick x11-xkb-utils locales dbus-daemon
+                              dbus-x11)
 
 # Debian packages that building, testing, benchmarking, fuzzing and packaging need (tools/test):
 # the above, and the test, benchmark and fuzzing toolchains (MPFR is the built-ins' exact

@@ -22,6 +22,7 @@ DesktopDisplay::~DesktopDisplay() {
 void DesktopDisplay::Create(std::string_view caption) {
   for (auto& row : rows_)
     row.fill(' ');
+  if (ServerGone()) return;  // gone before the window was made: the window counts as closed
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window_), CellText(caption).c_str());
   area_ = gtk_drawing_area_new();

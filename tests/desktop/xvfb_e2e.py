@@ -635,6 +635,68 @@ def case_server_goes_away(_display):
             server.kill()
 
 
+def server_gone_run(moment, own_bus):
+    """Starts the program asking for the window on a server of its own and takes the server away
+    at `moment`: "before" the program starts, a delay in seconds after its start, or once its
+    "window" is shown; under a session bus of the run's own, or with none (GLib then starts one on
+    the X display). Returns the exit code and what the program wrote."""
+    display, server = start_x_server()
+    try:
+        env = window_env(display)
+        if moment == "before":
+            server.terminate()
+            server.wait(TIMEOUT)
+        command = (["dbus-run-session", "--"] if own_bus else []) + [TRILIZA, "--display=window"]
+        program = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=subprocess.STDOUT, env=env)
+        RUNNING.append(program)
+        if moment == "window":
+            wait_until("the window", lambda: program.poll() is not None or run(
+                "xdotool", "search", "--onlyvisible", "--class", "triliza", check=False,
+                env=env).stdout.strip())
+        elif moment != "before":
+            time.sleep(moment)  # the moment taken, not a wait for anything
+        server.terminate()
+        server.wait(TIMEOUT)
+        try:
+            output = program.communicate(timeout=TIMEOUT)[0].decode()
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program did not end when the server went away ({moment})")
+        # Not the program's word: what a bus of the run's own says about itself, and what Xlib
+        # prints itself of the garbage that a dead connection gives an extension.
+        output = "".join(line for line in output.splitlines(keepends=True)
+                         if not re.match(r"dbus-daemon\[\d+\]: |Xlib: ignoring invalid ", line))
+        return program.returncode, output
+    finally:
+        if server.poll() is None:
+            server.kill()
+            server.wait()
+
+
+def case_server_gone_any_moment(_display):
+    """Whenever the server goes away, the run ends one of two ways: refused (2, and the one line
+    that says so) until GTK is up, closed (255, and nothing written) from then on, and closed
+    once the window is shown; never a crash, GDK's exit 1 or the SIGTERM of a bus that went
+    away with the server."""
+    refusal = None
+    failed = []
+    for own_bus in (False, True):
+        bus = "a session bus of its own" if own_bus else "no session bus"
+        for moment in ("before", 0, 0.02, 0.05, 0.1, 0.2, 0.5, 1, "window"):
+            code, output = server_gone_run(moment, own_bus)
+            if moment == "before" and refusal is None and code == 2:
+                refusal = output
+            allowed = {"before": [2], "window": [255]}.get(moment, [2, 255])
+            expected_output = {2: refusal, 255: ""}.get(code)
+            if code not in allowed or output != expected_output:
+                failed.append(f"with {bus}, gone {moment}: exit code {code} (expected "
+                              f"{' or '.join(map(str, allowed))}), output {output!r}")
+    if refusal is None or not refusal.startswith("triliza: "):
+        failed.append(f"no refusal when the server was gone before the start: {refusal!r}")
+    if failed:
+        raise Failure("\n".join(failed))
+
+
 CASES = {name[len("case_"):]: function for name, function in list(globals().items())
          if name.startswith("case_")}
 
