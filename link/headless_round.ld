@@ -36,6 +36,7 @@ SECTIONS
     *libtriliza_platform_headless.a:headless_display.cpp.o(.rodata.cst16)
     *libtriliza_langsupport.a:print_line.cpp.o(.rodata._ZN7triliza9PrintLineESt4spanIKNS_9PrintItemELm18446744073709551615EE)
     *libtriliza_text.a:cp1253.cpp.o(.rodata._ZN7triliza13cp1253_detail9kHighHalfE)
+    *libtriliza_launch.a:launch_posix.cpp.o(.rodata.str1.1)
     *libtriliza_text.a:cp1253.cpp.o(.rodata._ZNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEE9push_backEc.str1.1)
     *libtriliza_text.a:cp1253.cpp.o(.rodata._ZN7triliza18AppendCp1253AsUtf8ERNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESt17basic_string_viewIcS3_E.str1.1)
     *libtriliza_game.a:has_won.cpp.o(.rodata.cst4)
@@ -128,6 +129,13 @@ SECTIONS
     *libtriliza_frame.a:terminal.cpp.o(.text._ZN7triliza8TerminalC2ERNS_7DisplayEPFNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEvE)
     *libtriliza_frame.a:terminal.cpp.o(.text._ZN7triliza8Terminal5TitleB5cxx11Ev)
     *libtriliza_frame.a:screen.cpp.o(.text._ZN7triliza6Screen7NewLineEv)
+    *libtriliza_launch.a:display_table.cpp.o(.text._ZN7triliza12DisplayNamedESt17basic_string_viewIcSt11char_traitsIcEE)
+    *libtriliza_launch.a:display_table.cpp.o(.text._ZN7triliza10RunDisplayENS_11DisplayKindEbRKSt8functionIFvRNS_8TerminalEEEPFivE)
+    *libtriliza_launch.a:launch_posix.cpp.o(.text._ZN7triliza12OpenHeadlessERKNS_10DisplayRunE)
+    *libtriliza_launch.a:launch_posix.cpp.o(.text._ZN7triliza8DisplaysEv)
+    *libtriliza_launch.a:launch_posix.cpp.o(.text._ZN7triliza21FindMessageCataloguesEv)
+    *libtriliza_standard_output.a:standard_output.cpp.o(.text._ZN7triliza19ExitCodeAfterOutputEii)
+    *libtriliza_text.a:messages.cpp.o(.text._ZN7triliza18FindCataloguesWithEPFPKcvE)
     /* Run at every exit, from crti.o and crtn.o in link order, as the default script has it. */
     KEEP (*(SORT_NONE(.fini)))
   }
