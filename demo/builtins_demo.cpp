@@ -1,19 +1,21 @@
 // builtins_demo: calls one built-in of the language-support layer with arguments from the
 // command line and prints the call and its result on the headless display. A floating-point
-// fault ends the run through the failure report, as in any program.
+// fault ends the run through the failure report, as in any program. With --bits, a numeric
+// built-in is called on exact arguments instead and its result printed exactly (bits_mode.h).
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "frame/program.h"
 #include "frame/program_stop.h"
 #include "builtins/builtins.h"
+#include "demo/bits_mode.h"
+#include "demo/real_argument.h"
 #include "langsupport/print_line.h"
 #include "platform/headless/headless_program.h"
 #include "platform/headless/key_source.h"
@@ -37,11 +39,9 @@ struct Call {
 Call the_call;
 
 std::optional<long double> ParseReal(const char* text) {
-  char* end = nullptr;
-  errno = 0;
-  const long double value = std::strtold(text, &end);
-  if (end == text || *end != '\0' || errno == ERANGE) return std::nullopt;
-  return value;
+  const auto value = triliza::demo::ReadRealText(text);
+  if (!value) return std::nullopt;
+  return triliza::extended::FromBits(value->bits());
 }
 
 std::optional<Call> ParseCall(int argc, char** argv) {
@@ -129,6 +129,9 @@ void PrintUsage(std::FILE* out) {
 int main(int argc, char** argv) {
   triliza::PrepareStandardChannels();
   triliza::FindMessageCatalogues();
+  if (argc >= 2 && std::string_view(argv[1]) == "--bits") {
+    return triliza::demo::RunBits(std::span(argv + 2, argv + argc));
+  }
   if (argc == 2 && std::string_view(argv[1]) == "--help") {
     PrintUsage(stdout);
     return triliza::FinishStandardOutput();
