@@ -16,6 +16,9 @@ TRILIZA_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libncurses-dev gettext 
 TRILIZA_WINDOW_TEST_PACKAGES=(xvfb xauth xdotool x11-utils wmctrl openbox weston
                               fonts-dejavu-core imagemagick x11-xkb-utils locales dbus-daemon
                               dbus-x11)
+# The window read as a screen reader reads it: the accessibility bus and pyatspi.
+TRILIZA_ACCESSIBILITY_TEST_PACKAGES=("${TRILIZA_WINDOW_TEST_PACKAGES[@]}" dbus-bin at-spi2-core
+                                     python3-pyatspi)
 
 # Debian packages that building, testing, benchmarking, fuzzing and packaging need (tools/test):
 # the above, and the test, benchmark and fuzzing toolchains (MPFR is the built-ins' exact
@@ -26,7 +29,7 @@ TRILIZA_PACKAGES=("${TRILIZA_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbe
                   libmpfr-dev libxdamage-dev libxtst-dev dbus-daemon
                   ncurses-bin tmux screen locales clang libclang-rt-14-dev time python3 valgrind
                   build-essential debhelper dpkg-dev lintian man-db
-                  "${TRILIZA_WINDOW_TEST_PACKAGES[@]}")
+                  "${TRILIZA_ACCESSIBILITY_TEST_PACKAGES[@]}")
 
 # What cross-building the Windows exes needs (tools/windows).
 TRILIZA_WINDOWS_BUILD_PACKAGES=(cmake ninja-build python3 g++-mingw-w64-i686-posix

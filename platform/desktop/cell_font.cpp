@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "text/control_bytes.h"
+#include "platform/screen_text.h"
 #include "text/cp1253.h"
 
 namespace triliza {
@@ -52,11 +52,8 @@ PangoFontDescription* NewCellFont(int points) {
 std::string CellText(const std::uint8_t* bytes, std::size_t length) {
   std::string text;
   for (std::size_t i = 0; i < length; ++i) {
-    // DEL has no glyph of its own: it shows as the house sign, as text screens of old did.
-    const char32_t code_point =
-        bytes[i] == kDelete ? U'\u2302' : Cp1253ToUnicode(bytes[i]).value_or(U'\uFFFD');
     char utf8[6];
-    text.append(utf8, static_cast<std::size_t>(g_unichar_to_utf8(code_point, utf8)));
+    text.append(utf8, static_cast<std::size_t>(g_unichar_to_utf8(CellCharacter(bytes[i]), utf8)));
   }
   return text;
 }

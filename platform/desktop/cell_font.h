@@ -23,7 +23,7 @@ PangoFontDescription* NewCellFont(int points);
 
 CellMetrics MeasureCells(PangoContext* context, const PangoFontDescription* font);
 
-// UTF-8 of Windows-1253 text as a cell shows it: an unassigned byte becomes U+FFFD, DEL U+2302.
+// UTF-8 of Windows-1253 text, each byte the character a cell shows (CellCharacter).
 std::string CellText(const std::uint8_t* bytes, std::size_t length);
 inline std::string CellText(std::string_view text) {
   return CellText(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());

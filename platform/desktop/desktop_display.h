@@ -3,7 +3,7 @@
 // the terminal takes it through NextEvent, which iterates the GLib main context. Drawing always
 // comes from the display's own copy of the rows. The work is split by job: window and size
 // (desktop_window.cpp), drawing and caret (desktop_drawing.cpp), events (desktop_events.cpp) and the report
-// box (desktop_message_box.cpp).
+// box (desktop_message_box.cpp); the screen for screen readers is desktop_accessible.cpp's.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -15,6 +15,7 @@
 
 #include "frame/display.h"
 #include "platform/desktop/cell_font.h"
+#include "platform/desktop/desktop_accessible.h"
 
 namespace triliza {
 
@@ -101,6 +102,7 @@ class DesktopDisplay final : public Display {
   bool caret_ = false;
   bool icon_given_ = false;
   guint icon_source_ = 0;  // the pending idle that gives the icon
+  ScreenAccessible accessible_{rows_, cursor_, origin_, visible_, cell_};  // for screen readers
 
   std::deque<WindowEvent> queue_;
 };

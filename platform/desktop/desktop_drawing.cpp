@@ -29,6 +29,7 @@ void DesktopDisplay::FinishDraw(CellPos cursor, CellPos view_origin) {
   if (!Usable()) return;
   UpdateScrollBars();
   gtk_widget_queue_draw(area_);
+  accessible_.Update();
 }
 
 void DesktopDisplay::ShowCaret(bool visible) {

@@ -125,6 +125,7 @@ gboolean DesktopDisplay::OnFocus(GtkWidget*, GdkEventFocus* focus, gpointer self
   } else {
     gtk_im_context_focus_out(display.input_method_);
   }
+  display.accessible_.SetFocused(focus->in != 0);
   WindowEvent event{WindowEvent::Type::Focus};
   event.focused = focus->in != 0;
   display.Queue(event);

@@ -3,6 +3,7 @@
 #include <gdk/gdkwayland.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace triliza {
 
@@ -24,14 +25,16 @@ void DesktopDisplay::Create(std::string_view caption) {
     row.fill(' ');
   if (ServerGone()) return;  // gone before the window was made: the window counts as closed
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_title(GTK_WINDOW(window_), CellText(caption).c_str());
-  area_ = gtk_drawing_area_new();
+  std::string title = CellText(caption);
+  gtk_window_set_title(GTK_WINDOW(window_), title.c_str());
+  accessible_.SetCaption(std::move(title));
+  area_ = accessible_.NewScreenArea();
   gtk_widget_set_hexpand(area_, TRUE);
   gtk_widget_set_vexpand(area_, TRUE);
   column_adjustment_ = gtk_adjustment_new(0, 0, kScreenColumns, 1, kScreenColumns, kScreenColumns);
   row_adjustment_ = gtk_adjustment_new(0, 0, kScreenRows, 1, kScreenRows, kScreenRows);
-  vertical_bar_ = gtk_scrollbar_new(GTK_ORIENTATION_VERTICAL, row_adjustment_);
-  horizontal_bar_ = gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, column_adjustment_);
+  vertical_bar_ = NewScreenScrollBar(GTK_ORIENTATION_VERTICAL, row_adjustment_);
+  horizontal_bar_ = NewScreenScrollBar(GTK_ORIENTATION_HORIZONTAL, column_adjustment_);
   grid_ = gtk_grid_new();
   gtk_grid_attach(GTK_GRID(grid_), area_, 0, 0, 1, 1);
   gtk_grid_attach(GTK_GRID(grid_), vertical_bar_, 1, 0, 1, 1);
@@ -53,7 +56,9 @@ void DesktopDisplay::Create(std::string_view caption) {
 
 void DesktopDisplay::SetCaption(std::string_view caption, bool) {
   if (!Usable()) return;
-  gtk_window_set_title(GTK_WINDOW(window_), CellText(caption).c_str());
+  std::string title = CellText(caption);
+  gtk_window_set_title(GTK_WINDOW(window_), title.c_str());
+  accessible_.SetCaption(std::move(title));
 }
 
 void DesktopDisplay::Destroy() {
