@@ -10,7 +10,8 @@
 // went to; when the terminal takes that, its view is the one shown, and nothing moves again. The
 // work is split by job: window, size and scroll bars
 // (win32_window.cpp), drawing and caret (win32_drawing.cpp), events (win32_events.cpp, with what
-// keys, scroll bars and wheel mean in win32_keys.cpp) and the report box (win32_message_box.cpp).
+// keys, scroll bars and wheel mean in win32_keys.cpp), the report box (win32_message_box.cpp) and
+// the screen for screen readers (win32_accessible.cpp).
 #pragma once
 
 #include <windows.h>
@@ -23,6 +24,7 @@
 #include "frame/display.h"
 #include "frame/view.h"
 #include "platform/win32/cell_font.h"
+#include "platform/win32/win32_accessible.h"
 #include "platform/win32/win32_keys.h"
 
 namespace triliza {
@@ -93,6 +95,7 @@ class Win32Display final : public Display {
   CellPos cursor_;
   CellPos origin_;
   bool caret_shown_ = false;
+  Win32Accessible accessible_{cells_, cursor_};  // for screen readers
 };
 
 }  // namespace triliza

@@ -42,6 +42,7 @@ void Win32Display::ShowView(CellPos origin) {
   UpdateScrollBars();
   PlaceCaret();
   UpdateWindow(window_);
+  accessible_.Update();
 }
 
 RECT Win32Display::CellRect(int row, int column) const {

@@ -71,6 +71,8 @@ bool Win32Display::Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& r
       // The session ends: the window's display goes away, as if the user had closed it.
       if (wparam != FALSE) Queue({.type = WindowEvent::Type::Close});
       return true;
+    case WM_GETOBJECT:
+      return window_ != nullptr && accessible_.OnGetObject(window_, wparam, lparam, result);
     case WM_DESTROY:
       OnDestroy();
       return true;
@@ -135,6 +137,7 @@ void Win32Display::OnFocus(bool focused) {
 }
 
 void Win32Display::OnDestroy() {
+  accessible_.WindowGone();
   window_ = nullptr;
   caret_shown_ = false;
   Queue({.type = WindowEvent::Type::Close});

@@ -37,6 +37,7 @@ void Win32Display::RegisterWindowClass() {
 
 void Win32Display::Create(std::string_view caption) {
   font_.Choose();
+  accessible_.SetCaption(caption);
   RegisterWindowClass();
   window_ = CreateWindowExA(0, kWindowClass, ZeroTerminated(caption).c_str(), kWindowStyle,
                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
@@ -59,7 +60,9 @@ void Win32Display::Create(std::string_view caption) {
 }
 
 void Win32Display::SetCaption(std::string_view caption, bool) {
-  if (window_ != nullptr) SetWindowTextA(window_, ZeroTerminated(caption).c_str());
+  if (window_ == nullptr) return;
+  SetWindowTextA(window_, ZeroTerminated(caption).c_str());
+  accessible_.SetCaption(caption);
 }
 
 void Win32Display::Beep() {

@@ -40,16 +40,6 @@ def run(*command, check=True):
     return result
 
 
-def screen_text(screen):
-    """The text that the screen's object holds for a headless screen: the rows without their
-    trailing blanks, joined by "\\n", the cursor's row kept up to the cursor; and the caret's
-    offset, the cursor cell's."""
-    rows = list(screen.rows)
-    row, column = screen.cursor
-    rows[row] = rows[row].ljust(column)
-    return "\n".join(rows), sum(len(r) + 1 for r in rows[:row]) + column
-
-
 # Everything that reads the accessibility bus waits below, so that its events are taken in while
 # the test waits: pyatspi hands them over from the GLib main context.
 def pump():
@@ -218,7 +208,7 @@ class Window:
         return self.terminal.getState().contains(self.pyatspi.STATE_FOCUSED)
 
     def wait_text(self, what, screen):
-        expected = screen_text(screen)
+        expected = screen.accessible_text()
         wait_until(what, lambda: self.text() == expected)
 
     def key(self, *keys):
@@ -304,7 +294,7 @@ def case_typed_names(session):
     w.type("A")
     echoed = headless_screen(TRILIZA, "A")
     w.wait_text("the echo of A", echoed)
-    _, caret = screen_text(echoed)
+    _, caret = echoed.accessible_text()
     wait_until("the echo's events", lambda: any(
         e[0] == "object:text-caret-moved" and e[1] == caret for e in session.events.seen))
     events = session.events.take()

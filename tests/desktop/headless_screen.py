@@ -19,6 +19,15 @@ class Screen:
         self.box_title = None if box is None else lines[box][len("message box: "):]
         self.box_lines = [] if box is None else lines[box + 1:at - 1]
 
+    def accessible_text(self):
+        """The text that a window's accessible object holds for this screen: the rows without
+        their trailing blanks, joined by "\n", the cursor's row kept up to the cursor; and the
+        caret's offset, the cursor cell's."""
+        rows = list(self.rows)
+        row, column = self.cursor
+        rows[row] = rows[row].ljust(column)
+        return "\n".join(rows), sum(len(r) + 1 for r in rows[:row]) + column
+
 
 def headless_screen(triliza, keys):
     result = subprocess.run([triliza, "--display=headless"], input=keys.encode(),

@@ -12,6 +12,10 @@
 #   live_scroll      a window of 300x200 pixels shows part of a full screen; the view follows the
 #                    vertical scroll bar while its mouse button is still down, for a held arrow
 #                    and for the dragged thumb, and stays where it is when the button is let go
+#   accessible       the window read as a screen reader reads it (TRILIZA_READ_ACCESSIBLE, the
+#                    MSAA reader built for the exe's architecture): after every typed line, the
+#                    client area's role, name and value against the headless screen; the
+#                    inactive caption as its name after Ctrl-C
 # Every scenario first proves that the window appeared: its caption is found on the X display.
 # Nothing sleeps for a fixed time: each step waits for what it needs, with a timeout.
 set -u
@@ -306,6 +310,33 @@ case $scenario in
     echo "with the thumb dragged to the top, the view is at row 0"
     xdotool key Down
     until_true $STEP_SECONDS view_is 1 || fail "after the thumb's release and Down: $(cat "$work/views")"
+    close_window
+    exit_code_is 255
+    ;;
+  accessible)
+    reader=${TRILIZA_READ_ACCESSIBLE:-}
+    [ -f "$reader" ] || fail "the MSAA reader ${reader:-(TRILIZA_READ_ACCESSIBLE)} is missing"
+    # reads_as KEYS: the window's accessible object reads as the headless screen after KEYS.
+    reads_as() {
+      printf '%s' "$1" | "$linux" --display=headless >"$work/expected" 2>/dev/null
+      wine_run 60 "$reader" </dev/null >"$work/read" 2>"$work/read.err" &&
+        python3 "$here/accessible_matches.py" "$work/read" "$work/expected" >"$work/matches"
+    }
+    warm_up
+    until_true $STEP_SECONDS reads_as "" ||
+      fail "at the first prompt: $(cat "$work/matches" "$work/read.err" 2>/dev/null)"
+    for line in "Νικος" "Μαρια" "1 1" "2 1"; do
+      type_line "$line"
+      until_true $STEP_SECONDS reads_as "$typed" ||
+        fail "after '$line': $(cat "$work/matches" "$work/read.err" 2>/dev/null)"
+      echo "after '$line': $(cat "$work/matches")"
+    done
+    for try in 1 2 3; do
+      xdotool key ctrl+Greek_psi
+      until_true 5 caption_is "$INACTIVE" && break
+    done
+    until_true $STEP_SECONDS reads_as "$typed"$'\003' ||
+      fail "after Ctrl-C: $(cat "$work/matches" "$work/read.err" 2>/dev/null)"
     close_window
     exit_code_is 255
     ;;
