@@ -7,8 +7,13 @@
 //   value
 //   <the value, its lines as they are>
 // Exits with 1, saying which call failed, when the window or its object cannot be read.
+// With "watch", it then writes a line for each change that the window announces for its client
+// area, "value changed" or "name changed", as it comes, until the window is gone.
 #include <windows.h>
 #include <oleacc.h>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <string>
@@ -24,6 +29,28 @@ std::string Utf8(const BSTR text) {
   return utf8;
 }
 
+HWND watched = nullptr;
+
+void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD,
+                      DWORD) {
+  if (window != watched) return;
+  if (event == EVENT_OBJECT_DESTROY && object == OBJID_WINDOW) PostQuitMessage(0);
+  if (object != OBJID_CLIENT || child != CHILDID_SELF) return;
+  if (event == EVENT_OBJECT_VALUECHANGE) std::printf("value changed\n");
+  if (event == EVENT_OBJECT_NAMECHANGE) std::printf("name changed\n");
+  std::fflush(stdout);
+}
+
+// Out of the window's process, the events come as messages to this thread.
+void Watch(HWND window) {
+  watched = window;
+  SetWinEventHook(EVENT_OBJECT_DESTROY, EVENT_OBJECT_VALUECHANGE, nullptr, OnEvent, 0, 0,
+                  WINEVENT_OUTOFCONTEXT);
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0)
+    DispatchMessageA(&message);
+}
+
 int Fail(const char* what, HRESULT result) {
   std::fprintf(stderr, "read_accessible: %s failed (0x%08lx)\n", what,
                static_cast<unsigned long>(result));
@@ -32,7 +59,8 @@ int Fail(const char* what, HRESULT result) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  _setmode(_fileno(stdout), _O_BINARY);  // lines end in LF alone, as the scripts read them
   const HWND window = FindWindowA("TrilizaTerminal", nullptr);
   if (window == nullptr) return Fail("FindWindow", HRESULT_FROM_WIN32(GetLastError()));
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -61,7 +89,9 @@ int main() {
               static_cast<long>(state.lVal), Utf8(name).c_str(), Utf8(value).c_str());
   SysFreeString(name);
   SysFreeString(value);
+  std::fflush(stdout);
   object->Release();
+  if (argc > 1 && std::string(argv[1]) == "watch") Watch(window);
   CoUninitialize();
   return 0;
 }

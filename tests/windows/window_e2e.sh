@@ -325,6 +325,10 @@ case $scenario in
     warm_up
     until_true $STEP_SECONDS reads_as "" ||
       fail "at the first prompt: $(cat "$work/matches" "$work/read.err" 2>/dev/null)"
+    # From now on, once the object has been read, every change is announced.
+    wine_run 280 "$reader" watch </dev/null >"$work/events" 2>&1 &
+    until_true $STEP_SECONDS grep -q '^value$' "$work/events" ||
+      fail "the watching reader did not start: $(cat "$work/events")"
     for line in "Νικος" "Μαρια" "1 1" "2 1"; do
       type_line "$line"
       until_true $STEP_SECONDS reads_as "$typed" ||
@@ -337,6 +341,14 @@ case $scenario in
     done
     until_true $STEP_SECONDS reads_as "$typed"$'\003' ||
       fail "after Ctrl-C: $(cat "$work/matches" "$work/read.err" 2>/dev/null)"
+    # An echo a key at least, and the inactive caption.
+    announced() {
+      [ "$(grep -c '^value changed$' "$work/events")" -ge 10 ] &&
+        grep -q '^name changed$' "$work/events"
+    }
+    until_true $STEP_SECONDS announced ||
+      fail "changes announced: $(grep changed "$work/events" | sort | uniq -c | tr '\n' ' ')"
+    echo "changes announced: $(grep changed "$work/events" | sort | uniq -c | tr '\n' ' ')"
     close_window
     exit_code_is 255
     ;;
