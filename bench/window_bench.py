@@ -13,6 +13,11 @@
   for triliza's echo at a prompt and for the empty window's redraw, a few keys to one and then to
   the other in turn, so that a drift of the machine falls on both alike. Goal: within 16 ms.
 
+With --screen-reader, a screen reader listens: the accessibility bus runs (at-spi2-core), the
+programs keep GTK's bridge to it, and bench/screen_reader.py (pyatspi) reads every window as it
+is activated and fetches every change as it is announced. Without it the bridge is off, as on a
+desktop without assistive tools.
+
 Prints every figure with its anchor and the ratio. Exits with 1 when a goal is missed.
 """
 
@@ -53,6 +58,18 @@ def start_session_bus():
     return address, bus
 
 
+def start_screen_reader():
+    """The accessibility bus, started through the session bus, and a screen reader on it."""
+    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately",
+                                 "--a11y=1"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    reader = subprocess.Popen(["/usr/bin/python3", str(pathlib.Path(__file__).parent /
+                                                       "screen_reader.py")],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    if not select.select([reader.stdout], [], [], 15)[0] or not reader.stdout.readline():
+        sys.exit("the screen reader did not start on the accessibility bus")
+    return [reader, launcher]
+
+
 def start(probe, command, text):
     """Nanoseconds until the first window is drawn, its id and the program's pid."""
     result = subprocess.run([probe, "start", *(["--text"] if text else []), *command],
@@ -91,6 +108,8 @@ def main():
     parser.add_argument("--runs", type=int, default=30, help="start-ups of each program")
     parser.add_argument("--keys", type=int, default=100, help="key presses timed")
     parser.add_argument("--no-build", action="store_true", help="use the programs as built")
+    parser.add_argument("--screen-reader", action="store_true",
+                        help="with a screen reader listening on the accessibility bus")
     args = parser.parse_args()
     build = pathlib.Path(args.build)
     if not args.no_build:
@@ -107,6 +126,10 @@ def main():
     os.environ.update(DISPLAY=display, GDK_BACKEND="x11", NO_AT_BRIDGE="1",
                       DBUS_SESSION_BUS_ADDRESS=bus_address)
     os.environ.pop("WAYLAND_DISPLAY", None)
+    daemons = [bus, server]
+    if args.screen_reader:
+        del os.environ["NO_AT_BRIDGE"]
+        daemons[:0] = start_screen_reader()
     missed = []
     try:
         # Start-up, interleaved, after a few runs that warm the caches.
@@ -165,7 +188,7 @@ def main():
         if p90 > ECHO_GOAL_MS:
             missed.append("key to echo")
     finally:
-        for daemon in (bus, server):
+        for daemon in daemons:
             daemon.terminate()
             daemon.wait()
     if missed:
