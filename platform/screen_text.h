@@ -48,6 +48,7 @@ class ScreenText {
   // The cell of an offset, 0 to length(): a row's "\n" (or the end of the text) is the cell just
   // after the row's text.
   CellPos CellOf(int offset) const;
+  CellPos cursor() const { return cursor_; }
   int caret() const { return OffsetOf(cursor_); }
 
   // The range of `unit` around `offset` (clamped into 0..length()).

@@ -338,7 +338,7 @@ void ScreenAccessible::Update() {
   if (accessible_ == nullptr) return;
   ScreenText now(rows_, cursor_);
   const int caret_before = shown_.caret();
-  const CellPos cursor_before = shown_.CellOf(caret_before);
+  const CellPos cursor_before = shown_.cursor();
   const std::vector<TextChange> changes = RowChanges(shown_, now);
   shown_ = std::move(now);
   for (const TextChange& change : changes) {
@@ -347,31 +347,25 @@ void ScreenAccessible::Update() {
                           change.kind == TextChange::Kind::Delete ? "text-remove" : "text-insert",
                           change.offset, static_cast<gint>(change.text.size()), text.c_str());
   }
-  if (shown_.caret() != caret_before || shown_.CellOf(shown_.caret()) != cursor_before)
+  if (shown_.caret() != caret_before || shown_.cursor() != cursor_before)
     g_signal_emit_by_name(accessible_, "text-caret-moved", shown_.caret());
 }
 
 bool ScreenAccessible::AreaOrigin(AtkCoordType coords, int& x, int& y) const {
   if (area_ == nullptr || !gtk_widget_get_realized(area_)) return false;
+  if (coords == ATK_XY_PARENT) {
+    GtkWidget* parent = gtk_widget_get_parent(area_);
+    return parent != nullptr && gtk_widget_translate_coordinates(area_, parent, 0, 0, &x, &y);
+  }
   GdkWindow* window = gtk_widget_get_window(area_);
   gdk_window_get_origin(window, &x, &y);
-  if (coords == ATK_XY_SCREEN) return true;
-  int left = 0;
-  int top = 0;
   if (coords == ATK_XY_WINDOW) {
+    int left = 0;
+    int top = 0;
     gdk_window_get_origin(gdk_window_get_toplevel(window), &left, &top);
-  } else {
-    GtkWidget* parent = gtk_widget_get_parent(area_);
-    if (parent != nullptr && gtk_widget_get_realized(parent)) {
-      int area_in_parent_x = 0;
-      int area_in_parent_y = 0;
-      gtk_widget_translate_coordinates(area_, parent, 0, 0, &area_in_parent_x, &area_in_parent_y);
-      x = area_in_parent_x;
-      y = area_in_parent_y;
-    }
+    x -= left;
+    y -= top;
   }
-  x -= left;
-  y -= top;
   return true;
 }
 

@@ -374,6 +374,11 @@ def case_cells_on_the_screen(session):
     if (width, height) != cell or (x0, y0) != (area.x, area.y):
         raise Failure(f"the first character's box is {(x0, y0, width, height)}, the cell "
                       f"{cell}, the screen's object at {(area.x, area.y)}")
+    # In the window, and in the grid beside the scroll bars, the screen starts at the top left.
+    for coords in (pyatspi.WINDOW_COORDS, pyatspi.Atspi.CoordType.PARENT):
+        if tuple(query.getCharacterExtents(0, coords)) != (0, 0, width, height):
+            raise Failure(f"the first character's box in {coords} is "
+                          f"{tuple(query.getCharacterExtents(0, coords))}")
     name = text.index("\nAnn\n") + 1
     for offset, (row, column) in [(name + 2, (1, 2)), (caret, screen.cursor)]:
         box = query.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
