@@ -10,34 +10,20 @@ Run it with the system's Python 3, whose packages pyatspi is one of.
 """
 
 import os
-import pathlib
 import select
 import signal
 import subprocess
 import sys
 import time
 
+from window_rounds import (CAPTION, INACTIVE, LEAK_OPTIONS, ROOT, TIMEOUT, Failure,
+                           ensure_window_test_packages, headless_screen, run)
+
 TRILIZA = sys.argv[1]
-ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 sys.path.insert(0, str(ROOT / "tools"))
 import x_server  # noqa: E402
-from headless_screen import headless_screen  # noqa: E402
 
-CAPTION = "ΚυματοΠλόκια - Eκτέλεση"
-INACTIVE = f"(Inactive {CAPTION})"
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
-TIMEOUT = 15
-
-
-class Failure(Exception):
-    pass
-
-
-def run(*command, check=True):
-    result = subprocess.run(command, capture_output=True, text=True)
-    if check and result.returncode != 0:
-        raise Failure(f"{' '.join(command)} failed: {result.stderr.strip()}")
-    return result
 
 
 # Everything that reads the accessibility bus waits below, so that its events are taken in while
@@ -51,7 +37,8 @@ def pump():
 
 def wait_until(what, probe, timeout=TIMEOUT):
     """Polls `probe`, taking in the events that came meanwhile, until it returns something true;
-    fails after `timeout` seconds."""
+    fails after `timeout` seconds. (Unlike the window tests' own wait, an error of the bus while
+    an object comes or goes counts as not yet.)"""
     deadline = time.monotonic() + timeout
     last = None
     while time.monotonic() < deadline:
@@ -169,7 +156,8 @@ class Window:
         self.pyatspi = pyatspi
         self.session = session
         self.process = subprocess.Popen([TRILIZA, "--display=window"], stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                        env=dict(os.environ, LSAN_OPTIONS=LEAK_OPTIONS))
         session.programs.append(self.process)
         self.id = wait_until("the window", self.find_window)
         run("xdotool", "windowactivate", "--sync", self.id)
@@ -436,10 +424,7 @@ CASES = {name[len("case_"):]: function for name, function in list(globals().item
 
 
 def main():
-    ensure = subprocess.run(["bash", "-c", f'source "{ROOT}/tools/lib.sh" && '
-                             'ensure_packages "${TRILIZA_ACCESSIBILITY_TEST_PACKAGES[@]}"'])
-    if ensure.returncode != 0:
-        sys.exit("FAIL: the packages the accessibility tests need are missing")
+    ensure_window_test_packages("TRILIZA_ACCESSIBILITY_TEST_PACKAGES")
     try:
         import gi
         gi.require_version("Atspi", "2.0")

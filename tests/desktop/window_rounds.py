@@ -47,23 +47,52 @@ def wait_until(what, probe, timeout=TIMEOUT):
     raise Failure(f"timed out waiting for {what} (last: {last})")
 
 
-def headless(triliza, keys):
-    """The rows and the cursor that the headless display shows for the same keys."""
+class Screen:
+    """The end of a headless run: its 25 rows, the cursor (row, column), the caption, and the
+    title and lines of the message box if one was shown."""
+
+    def __init__(self, output):
+        lines = output.split("\n")
+        at = next(i for i, line in enumerate(lines) if line.startswith("cursor: "))
+        self.cursor = tuple(int(n) for n in lines[at].split()[1:])
+        self.rows = lines[at + 1:at + 26]
+        self.caption = lines[at - 1][len("caption: "):]
+        box = next((i for i, line in enumerate(lines[:at]) if line.startswith("message box: ")),
+                   None)
+        self.box_title = None if box is None else lines[box][len("message box: "):]
+        self.box_lines = [] if box is None else lines[box + 1:at - 1]
+
+    def accessible_text(self):
+        """The text that a window's accessible object holds for this screen: the rows without
+        their trailing blanks, joined by "\n", the cursor's row kept up to the cursor; and the
+        caret's offset, the cursor cell's."""
+        rows = [row.rstrip(" ") for row in self.rows]
+        row, column = self.cursor
+        rows[row] = rows[row].ljust(column)
+        return "\n".join(rows), sum(len(r) + 1 for r in rows[:row]) + column
+
+
+def headless_screen(triliza, keys):
+    """What the headless display shows for the same keys."""
     result = subprocess.run([triliza, "--display=headless"], input=keys.encode(),
                             capture_output=True)
-    lines = result.stdout.decode().split("\n")
-    at = next(i for i, line in enumerate(lines) if line.startswith("cursor: "))
-    cursor = tuple(int(n) for n in lines[at].split()[1:])
-    return lines[at + 1:at + 26], cursor
+    return Screen(result.stdout.decode())
+
+
+def headless(triliza, keys):
+    """The rows and the cursor that the headless display shows for the same keys."""
+    screen = headless_screen(triliza, keys)
+    return screen.rows, screen.cursor
 
 
 def round_keys(names, moves):
     return "".join(name + "\n" for name in names) + "".join(move + "\n" for move in moves)
 
 
-def ensure_window_test_packages():
-    """Installs what the window tests need, or ends the test as failed: it never skips."""
+def ensure_window_test_packages(packages="TRILIZA_WINDOW_TEST_PACKAGES"):
+    """Installs what the window tests need (`packages`, a list of tools/lib.sh), or ends the
+    test as failed: it never skips."""
     ensure = subprocess.run(["bash", "-c", f'source "{ROOT}/tools/lib.sh" && '
-                             'ensure_packages "${TRILIZA_WINDOW_TEST_PACKAGES[@]}"'])
+                             f'ensure_packages "${{{packages}[@]}}"'])
     if ensure.returncode != 0:
         sys.exit("FAIL: the packages the window tests need are missing")

@@ -11,7 +11,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "desktop"))
-from headless_screen import Screen  # noqa: E402
+from window_rounds import Screen  # noqa: E402
 
 ROLE_SYSTEM_TEXT = 42
 
