@@ -10,7 +10,7 @@ std::unique_ptr<Display> LoadDesktopDisplay(std::string& why) {
   const auto open =
       FindModuleEntry<OpenDesktopDisplay>(kDesktopModuleFile, kDesktopModuleEntry, why);
   if (open == nullptr) return nullptr;
-  std::unique_ptr<Display> display(open());
+  std::unique_ptr<Display> display(open(ProgramCatalogueFolder));
   if (display == nullptr) why = "no graphical display can be reached";
   return display;
 }

@@ -12,6 +12,7 @@
 #include "platform/desktop/compositor_watch.h"
 #include "platform/desktop/desktop_display.h"
 #include "platform/desktop/desktop_module.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -78,7 +79,11 @@ void KeepSessionBusOnClose(GObject*, GAsyncResult* result, gpointer) {
 
 }  // namespace
 
-extern "C" [[gnu::visibility("default")]] triliza::Display* triliza_open_desktop_display() {
+extern "C" [[gnu::visibility("default")]] triliza::Display* triliza_open_desktop_display(
+    const char* (*catalogue_folder)()) {
+  // The module has its own copy of the messages' code, which binds the catalogue again at its
+  // first message: from the program's folder, as the program's copy does.
+  triliza::FindCataloguesWith(catalogue_folder);
   g_set_prgname("triliza");
   // GTK's own setlocale(LC_ALL, "") would make numbers follow the locale. The character set is
   // the environment's, as everywhere in the program: without it GDK cannot convert the Greek

@@ -10,10 +10,12 @@ Run it with the system's Python 3, whose packages pyatspi is one of.
 """
 
 import os
+import pathlib
 import select
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 from window_rounds import (CAPTION, INACTIVE, LEAK_OPTIONS, ROOT, TIMEOUT, Failure,
@@ -151,13 +153,13 @@ class Session:
 class Window:
     """One run of the program in its window, with its objects on the accessibility bus."""
 
-    def __init__(self, session):
+    def __init__(self, session, **env):
         import pyatspi
         self.pyatspi = pyatspi
         self.session = session
         self.process = subprocess.Popen([TRILIZA, "--display=window"], stdin=subprocess.DEVNULL,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                        env=dict(os.environ, LSAN_OPTIONS=LEAK_OPTIONS))
+                                        env=dict(os.environ, LSAN_OPTIONS=LEAK_OPTIONS, **env))
         session.programs.append(self.process)
         self.id = wait_until("the window", self.find_window)
         run("xdotool", "windowactivate", "--sync", self.id)
@@ -182,6 +184,14 @@ class Window:
             if app is not None and app.get_process_id() == self.process.pid and app.childCount:
                 return app
         return None
+
+    def scroll_bars(self):
+        """Each scroll bar's name, and whether it is the vertical one."""
+        pyatspi = self.pyatspi
+        bars = {}
+        find(self.app, lambda a: a.getRole() == pyatspi.ROLE_SCROLL_BAR and
+             bars.setdefault(a.name, a.getState().contains(pyatspi.STATE_VERTICAL)) is None)
+        return bars
 
     def text(self):
         text = self.terminal.queryText()
@@ -249,11 +259,8 @@ def case_tree_and_names(session):
                       f"{frame.name!r}")
     if w.name() != CAPTION:
         raise Failure(f"the screen's object is named {w.name()!r}")
-    bars = {}
-    find(frame, lambda a: a.getRole() == pyatspi.ROLE_SCROLL_BAR and
-         bars.setdefault(a.name, a.getState().contains(pyatspi.STATE_VERTICAL)) is None)
-    if bars != {"rows": True, "columns": False}:
-        raise Failure(f"the scroll bars (name: vertical) are {bars}")
+    if w.scroll_bars() != {"rows": True, "columns": False}:
+        raise Failure(f"the scroll bars (name: vertical) are {w.scroll_bars()}")
     wait_until("the focused state", w.focused)
     other = subprocess.Popen(["xmessage", "-name", "other", "other window"],
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -268,6 +275,24 @@ def case_tree_and_names(session):
     if focus_events[-2:] != [0, 1]:
         raise Failure(f"focus events (1 gained, 0 lost): {focus_events}")
     w.close_and_wait(255)
+
+
+def case_greek_scroll_bar_names(session):
+    """Under a Greek locale the scroll bars are named in Greek, given in UTF-8 whatever the
+    locale's character set; the program's own texts stay as they are."""
+    with tempfile.TemporaryDirectory() as locales:
+        for charset in ("UTF-8", "ISO-8859-7"):
+            locale = f"el_GR.{charset}"
+            made = run("localedef", "-i", "el_GR", "-f", charset, f"{locales}/{locale}",
+                       check=False)
+            if not pathlib.Path(locales, locale).is_dir():
+                raise Failure(f"localedef could not make {locale}: {made.stderr.strip()}")
+            w = Window(session, LOCPATH=locales, LANG=locale, LC_ALL="", LC_MESSAGES="",
+                       LC_CTYPE="", LANGUAGE="")
+            if w.scroll_bars() != {"γραμμές": True, "στήλες": False}:
+                raise Failure(f"under {locale} the scroll bars are {w.scroll_bars()}")
+            w.wait_text(f"the first prompt under {locale}", headless_screen(TRILIZA, ""))
+            w.close_and_wait(255)
 
 
 def case_typed_names(session):
@@ -411,10 +436,9 @@ def case_report_box(session):
     button.queryAction().doAction(0)
     wait_until("the box to go", lambda: box() is None)
     wait_until("the inactive caption as the name", lambda: w.name() == INACTIVE)
-    names = [e[3] for e in session.events.take()
-             if e[0] == "object:property-change:accessible-name"]
-    if INACTIVE not in names:
-        raise Failure(f"no name change to the inactive caption was announced: {names}")
+    wait_until("the name change's event", lambda: any(
+        e[0] == "object:property-change:accessible-name" and e[3] == INACTIVE
+        for e in session.events.seen))
     w.wait_text("the screen behind the box", screen)
     w.close_and_wait(1)
 
