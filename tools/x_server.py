@@ -1,5 +1,5 @@
 """A private X server for the window's tests and benchmarks: Xvfb on a display number of its own
-choosing, kept alive between clients (-noreset)."""
+choosing, kept alive between clients (-noreset), and a window manager on it."""
 
 import os
 import select
@@ -33,3 +33,19 @@ def start_xvfb(screen, timeout):
     finally:
         os.close(reader)
     return ":" + number.decode().strip(), server
+
+
+def start_window_manager(display, timeout):
+    """Starts openbox on `display` and returns its process once it manages windows. Raises
+    RuntimeError when it does not within `timeout` seconds."""
+    env = dict(os.environ, DISPLAY=display)
+    manager = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + timeout
+    while subprocess.run(["wmctrl", "-m"], env=env, capture_output=True).returncode != 0:
+        if manager.poll() is not None or time.monotonic() > deadline:
+            manager.kill()
+            manager.wait()
+            raise RuntimeError("openbox did not start")
+        time.sleep(0.02)
+    return manager

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/desktop/cell_font.h"
@@ -152,8 +153,34 @@ int Read(const Reader& reader, const char* path, int columns, int rows) {
       })->first;
   const float full = static_cast<float>(std::max(background, 255 - background));
 
-  // The caret: one cell wide, 2 pixels high from the baseline.
+  // The caret: one cell wide, 2 pixels high from the baseline. Each glyph is a candidate without
+  // and with it, in that order; a cell takes the first candidate that matches it best.
   const int caret_top = std::min(cell.baseline, cell.height - 2) * scale;
+  struct Candidate {
+    const Glyph* glyph;
+    bool with_caret;
+    Ink ink;
+  };
+  std::vector<Candidate> candidates;
+  for (const Glyph& glyph : reader.glyphs) {
+    for (const bool with_caret : {false, true}) {
+      Ink ink = glyph.ink;
+      if (with_caret) {
+        std::fill(ink.begin() + caret_top * width, ink.begin() + (caret_top + 2 * scale) * width,
+                  1.0f);
+      }
+      candidates.push_back({&glyph, with_caret, std::move(ink)});
+    }
+  }
+  // A cell drawn exactly as a candidate matches it with no difference at all, and nothing can
+  // match better: such cells, nearly all of them, are found by their ink's bytes.
+  auto bytes_of = [](const Ink& ink) {
+    return std::string(reinterpret_cast<const char*>(ink.data()), ink.size() * sizeof(float));
+  };
+  std::unordered_map<std::string, const Candidate*> exact;
+  for (const Candidate& candidate : candidates)
+    exact.emplace(bytes_of(candidate.ink), &candidate);
+
   std::string caret = "none";
   std::vector<std::string> lines;
   for (int row = 0; row < rows; ++row) {
@@ -167,26 +194,20 @@ int Read(const Reader& reader, const char* path, int columns, int rows) {
               static_cast<float>(std::abs(shade - background)) / full;
         }
       }
-      const Glyph* best = nullptr;
-      float best_score = 0;
-      bool best_caret = false;
-      for (const Glyph& glyph : reader.glyphs) {
-        for (const bool with_caret : {false, true}) {
-          Ink expected = glyph.ink;
-          if (with_caret) {
-            std::fill(expected.begin() + caret_top * width,
-                      expected.begin() + (caret_top + 2 * scale) * width, 1.0f);
-          }
-          const float score = Score(ink, expected);
+      const auto found = exact.find(bytes_of(ink));
+      const Candidate* best = found == exact.end() ? nullptr : found->second;
+      if (best == nullptr) {
+        float best_score = 0;
+        for (const Candidate& candidate : candidates) {
+          const float score = Score(ink, candidate.ink);
           if (best == nullptr || score < best_score) {
-            best = &glyph;
+            best = &candidate;
             best_score = score;
-            best_caret = with_caret;
           }
         }
       }
-      if (best_caret) caret = std::to_string(row) + " " + std::to_string(column);
-      line += reader.Shown(best->byte);
+      if (best->with_caret) caret = std::to_string(row) + " " + std::to_string(column);
+      line += reader.Shown(best->glyph->byte);
     }
     while (!line.empty() && line.back() == ' ')
       line.pop_back();

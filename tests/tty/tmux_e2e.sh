@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Plays triliza in a real terminal: a private tmux server, keys typed with send-keys, the screen
 # read with capture-pane. After every case the exit code, the terminal's modes (stty -g before and
-# after), the main screen, the cursor, the mouse and keypad modes and the title are checked.
+# after), the main screen, the cursor, the mouse and keypad modes and the title are checked. The
+# rounds and stops that every display shares are played by tests/contract/ (its tty driver uses
+# the same sessions); here is what only a text terminal has.
 # Usage: tmux_e2e.sh path/to/triliza [case...]
 set -u
 binary=$(realpath "$1")
@@ -11,124 +13,12 @@ ensure_packages tmux screen locales  # from the project's package list, when mis
 
 work=$(mktemp -d)
 socket="triliza-e2e-$$-$RANDOM"
-export LC_ALL=C.UTF-8
-tm() { tmux -L "$socket" -f /dev/null -u "$@"; }
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_session.sh"
 cleanup() {
   tm kill-server 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
-failed=0
-case_failed=0
-
-fail() {
-  echo "FAIL [$name]: $*" >&2
-  case_failed=1
-}
-
-# Starts case `name` in a detached session of cols x rows; the remaining words go before the
-# program on its command line (env settings). With GATE set, the program starts only once the
-# file $dir/go exists, and start returns at once: keys typed meanwhile meet the terminal in its
-# normal modes.
-start() {
-  name=$1
-  local cols=$2 rows=$3 hangup=${HANGUP:-} gate=${GATE:-} multiplexer=${SCREEN:-}
-  shift 3
-  case_failed=0
-  dir=$work/$name
-  mkdir -p "$dir"
-  {
-    echo 'set -m'
-    [ -n "$hangup" ] && echo "trap '' HUP"
-    echo "printf '\\033]2;before-$name\\007'"
-    echo "echo MARKER-$name"
-    echo "stty -g > '$dir/stty.before'"
-    echo 'ulimit -c 0'
-    [ -n "$gate" ] && echo "while [ ! -e '$dir/go' ]; do sleep 0.05; done"
-    echo "bash -c 'echo \$\$ > \"\$0\"; exec \"\$@\"' '$dir/pid' env $* '$binary'"
-    echo 'rc=$?'
-    # A stopped program is continued in the foreground once the test says so.
-    echo "while [ \"\$rc\" = 148 ]; do stty -g > '$dir/stty.stopped'; echo 1 > '$dir/stopped';"
-    echo "  while [ ! -e '$dir/resume' ]; do sleep 0.05; done; fg >/dev/null; rc=\$?; done"
-    echo "echo \$rc > '$dir/rc.new' && mv '$dir/rc.new' '$dir/rc'"
-    echo "stty -g > '$dir/stty.after' 2>/dev/null"
-    echo "echo AFTER-$name"
-    [ -z "$hangup" ] && echo 'exec sleep 600'
-  } > "$dir/run.sh"
-  if [ -n "$multiplexer" ]; then
-    # GNU screen inside the pane, with none of the machine's or the user's settings.
-    mkdir -m 700 "$dir/screen-sockets"
-    tm new-session -d -s "$name" -x "$cols" -y "$rows" \
-      "SCREENDIR='$dir/screen-sockets' SYSSCREENRC=/dev/null screen -c /dev/null bash '$dir/run.sh'"
-  else
-    tm new-session -d -s "$name" -x "$cols" -y "$rows" "bash '$dir/run.sh'"
-  fi
-  [ -n "$gate" ] || wait_pid
-}
-wait_pid() {
-  wait_file "$dir/pid"
-  pid=$(cat "$dir/pid")
-}
-
-screen() { tm capture-pane -p -t "$name" 2>/dev/null; }
-flag() { tm display-message -p -t "$name" "#{$1}" 2>/dev/null; }
-keys() { tm send-keys -t "$name" "$@"; }
-text() { tm send-keys -t "$name" -l "$1"; }
-line() {
-  text "$1"
-  keys Enter
-}
-# Raw bytes, given as hex pairs or as a string.
-bytes() { tm send-keys -t "$name" -H "$@"; }
-raw() {
-  # shellcheck disable=SC2046
-  bytes $(printf %s "$1" | od -An -tx1)
-}
-
-# Polls instead of sleeping: every 20 ms for up to 10 s.
-wait_until() {
-  local deadline=$((SECONDS + 10))
-  until eval "$1"; do
-    if [ $SECONDS -ge $deadline ]; then
-      fail "timed out waiting for: $1"
-      screen | sed 's/^/    | /' >&2
-      return 1
-    fi
-    sleep 0.02
-  done
-}
-wait_text() { wait_until "screen | grep -qF -- $(printf %q "$1")"; }
-wait_gone() { wait_until "! screen | grep -qF -- $(printf %q "$1")"; }
-wait_file() { wait_until "[ -s '$1' ]"; }
-expect_eq() { [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"; }
-row() { screen | sed -n "$(($1 + 1))p"; }
-
-# The program has ended: its exit code, and the terminal exactly as before.
-expect_end() {
-  wait_file "$dir/rc" || return
-  expect_eq "$(cat "$dir/rc")" "$1" "exit code"
-  wait_text "AFTER-$name" || return
-  expect_eq "$(cat "$dir/stty.after")" "$(cat "$dir/stty.before")" "stty -g"
-  # Without an alternate screen in the terminal's entry, the window is cleared away instead.
-  [ -n "${NO_ALTERNATE:-}" ] || screen | grep -qF "MARKER-$name" ||
-    fail "the main screen did not come back"
-  screen | grep -qF "ΚυματοΠλόκια" && fail "the window is still on the screen"
-  expect_terminal_modes_restored
-}
-
-expect_terminal_modes_restored() {
-  screen | grep -qF '$<' && fail "a padding marker was written as text"
-  expect_eq "$(flag alternate_on)" 0 "alternate screen"
-  expect_eq "$(flag cursor_flag)" 1 "cursor visible"
-  expect_eq "$(flag mouse_any_flag)$(flag mouse_standard_flag)$(flag mouse_sgr_flag)" 000 "mouse"
-  expect_eq "$(flag keypad_flag)$(flag keypad_cursor_flag)" 00 "keypad"
-  expect_eq "$(flag pane_title)" "before-$name" "title"
-}
-
-finish() {
-  tm kill-session -t "$name" 2>/dev/null
-  if [ $case_failed -eq 0 ]; then echo "ok   $name"; else failed=1; fi
-}
 
 names() {
   wait_text "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ ΤΟ ΟΝΟΜΑ ΤΟΥ 1ου ΠΑΙΚΤΗ" && line "$1"
@@ -141,44 +31,22 @@ moves() {
   for move in "$@"; do line "$move"; done
 }
 
-case_win() {
-  start win 80 26 TERM=tmux-256color LANG= LC_ALL=C  # the C locale shows Greek through UTF-8
-  names Ann Bob
-  moves "1 1" "2 1" "1 2" "2 2" "1 3"
-  wait_text "ΝΙΚΗΤΗΣ ΤΟΥ ΓΥΡΟΥ ΕΙΝΑΙ Ο/Η : Ann"
-  wait_text "[ΟΛΟΚΛΗΡΩΣΗ ΕΚΤΕΛΕΣΗΣ]"
-  expect_eq "$(row 0)" " ΚυματοΠλόκια - Eκτέλεση$(printf '%53s')[X]" "title bar"
-  expect_eq "$(flag pane_title)" "ΚυματοΠλόκια - Eκτέλεση" "terminal title"
-  expect_eq "$(row 2)" "1| Ο | Ο | Ο" "board"
-  # The caret waits at the end of the banner, in the last column.
-  wait_until '[ "$(flag cursor_flag) $(flag cursor_x) $(flag cursor_y)" = "1 79 11" ]'
-  expect_eq "$(flag alternate_on)" 1 "alternate screen while running"
-  # Every key reaches the program as typed: no line editing, echo, signals or flow control.
-  local mode modes
-  modes=$(stty -a -F "$(flag pane_tty)" | tr ' ;' '\n\n')
-  for mode in -icanon -echo -isig -ixon -icrnl; do
-    grep -qx -- "$mode" <<< "$modes" || fail "terminal mode $mode while running"
-  done
-  text x
-  expect_end 0
-  finish
-}
-
-case_draw() {
-  start draw 80 26 TERM=xterm-256color
+# Accented Greek letters typed through UTF-8 (the contract's names have none: Wine takes keys
+# without an input method, so it has no dead keys).
+case_accented_names() {
+  start accented_names 80 26 TERM=xterm-256color
   names "Ελένη" "Νίκος"
-  moves "1 1" "1 2" "1 3" "2 2" "2 1" "2 3" "3 2" "3 1" "3 3"
-  wait_text "ΙΣΟΠΑΛΙΑ"
-  wait_text "[ΟΛΟΚΛΗΡΩΣΗ ΕΚΤΕΛΕΣΗΣ]"
-  keys Escape  # a lone Escape is a typed character, and it is not held back
-  expect_end 0
+  wait_text "Ο ΠΑΙΚΤΗΣ Νίκος ΘΑ ΧΡΗΣΙΜΟΠΟΙΕΙ ΤΟ ΣΥΜΒΟΛΟ"
+  wait_text "Ο ΠΑΙΚΤΗΣ Ελένη ΕΠΙΛΕΓΕΙ ΘΕΣΗ"
+  keys F10
+  expect_end 255
   finish
 }
 
-# Enter, Space and Escape each dismiss the report.
+# Space and Escape dismiss the report too (the contract's bad move dismisses it with Enter).
 case_failure_report() {
   local dismiss
-  for dismiss in Enter Space Escape; do failure_report "$dismiss"; done
+  for dismiss in Space Escape; do failure_report "$dismiss"; done
 }
 
 failure_report() {
@@ -269,15 +137,6 @@ case_typed_ahead() {
   touch "$dir/go"
   wait_pid
   wait_text "2| - | Ο | -"
-  keys F10
-  expect_end 255
-  finish
-}
-
-case_close_key() {
-  start close_key 80 26 TERM=tmux-256color
-  wait_text "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ"
-  text "Ann"
   keys F10
   expect_end 255
   finish
@@ -391,13 +250,8 @@ case_terminal_kinds() {
   local entry term mouse title shapes
   for entry in "${table[@]}"; do
     IFS='|' read -r term mouse title shapes <<< "$entry"
-    GATE=1 start "kind_$term" 80 26 "TERM=$term"
+    start_recorded "kind_$term" 80 26 "TERM=$term"
     [ "$title" = before ] && title="before-$name"
-    : > "$dir/out"
-    wait_text "MARKER-$name"
-    tm pipe-pane -o -t "$name" "cat >> '$dir/out'"
-    touch "$dir/go"
-    wait_pid
     wait_text "ΠΛΗΚΤΡΟΛΟΓΗΣΤΕ ΤΟ ΟΝΟΜΑ ΤΟΥ 1ου ΠΑΙΚΤΗ"
     expect_eq "$(flag mouse_standard_flag)$(flag mouse_sgr_flag)" "$mouse" "mouse modes"
     expect_eq "$(flag pane_title)" "$title" "title while running"
@@ -591,7 +445,7 @@ case_refusals() {
   finish
 }
 
-all_cases=(win draw typed_ahead failure_report failure_clicks ctrl_c close_key resize_and_view
+all_cases=(accented_names typed_ahead failure_report failure_clicks ctrl_c resize_and_view
            suspend padding terminal_kinds gnu_screen sigterm sigint sigterm_inactive hangup ending_signals
            malformed_bytes iso_8859_7 refusals)
 tm start-server \; set -g exit-empty off 2>/dev/null

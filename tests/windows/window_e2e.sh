@@ -3,12 +3,8 @@
 # manager (openbox) and a Greek keyboard layout, typed with xdotool.
 #
 # window_e2e.sh SCENARIO EXE LINUX_TRILIZA BUILD_DIR
-#   win, draw        a whole round typed with Greek names; the screen, cell by cell, after every
-#                    line; the caption's bytes; the last key ends it with 0; a screenshot of the
-#                    finished round is kept in BUILD_DIR/windows-artifacts/
-#   ctrl_c, ctrl_break, close_at_prompt, close_at_end, bad_token, quit
-#                    the stops, each with its caption, message box and exit code; quit is a
-#                    WM_QUIT that another program posts to the window's thread
+#   quit             a WM_QUIT that another program posts to the window's thread stops the
+#                    program: the caption turns inactive, and closing the window ends it with 255
 #   live_scroll      a window of 300x200 pixels shows part of a full screen; the view follows the
 #                    vertical scroll bar while its mouse button is still down, for a held arrow
 #                    and for the dragged thumb, and stays where it is when the button is let go
@@ -184,69 +180,6 @@ view_between() {
 }
 
 case $scenario in
-  win | draw)
-    names
-    if [ "$scenario" = win ]; then moves=("1 1" "2 1" "1 2" "2 2" "1 3"); else
-      moves=("1 1" "1 2" "1 3" "2 2" "2 1" "2 3" "3 2" "3 1" "3 3"); fi
-    for move in "${moves[@]}"; do type_line "$move"; done
-    mkdir -p "$build/windows-artifacts"
-    shot="$build/windows-artifacts/$scenario-round-$(basename "$(dirname "$exe")").png"
-    cp "$work/shot.png" "$shot"
-    echo "the finished round: $(cat "$work/cells"); screenshot kept as $shot"
-    caption_is "$CAPTION" || fail "caption while running: $(caption_of "$main_window")"
-    xdotool key space
-    exit_code_is 0
-    until_true 20 window_gone || fail "the window stayed after the round"
-    ;;
-  ctrl_c | ctrl_break)
-    names
-    # Ctrl with the key that carries C, typed in the Greek group where it reads psi: a keysym the
-    # keymap lacks would make xdotool bind it to a spare key code for a moment, which Wine may
-    # read only after it is gone.
-    if [ "$scenario" = ctrl_c ]; then key=ctrl+Greek_psi; else key=ctrl+Pause; fi
-    # A lost key is pressed again; once the window is inactive, a late one is only buffered.
-    for try in 1 2 3; do
-      xdotool key "$key"
-      until_true 5 caption_is "$INACTIVE" && break
-    done
-    caption_is "$INACTIVE" || fail "caption after the break: $(caption_of "$main_window")"
-    close_window
-    exit_code_is 255
-    ;;
-  close_at_prompt)
-    names
-    close_window
-    exit_code_is 255
-    until_true 20 window_gone || fail "the window stayed"
-    ;;
-  close_at_end)
-    names
-    for move in "1 1" "2 1" "1 2" "2 2" "1 3"; do type_line "$move"; done
-    close_window
-    exit_code_is 255
-    ;;
-  bad_token)
-    names
-    xdotool type --delay 40 "1 "
-    xdotool key Greek_chi Return
-    until_true $STEP_SECONDS find_window "Application Error" || fail "no message box"
-    box=$window
-    window=$main_window
-    echo "message box: $(caption_of "$box")"
-    caption_is "$CAPTION" || fail "caption behind the box: $(caption_of "$main_window")"
-    [ -e "$work/exit" ] && fail "the program ended while the box showed"
-    xdotool windowactivate "$box" 2>/dev/null
-    window=$box
-    until_true 20 focused || fail "the box never got the keyboard focus"
-    xdotool key Return
-    window=$main_window
-    until_true $STEP_SECONDS caption_is "$INACTIVE" || fail "caption after the box: $(caption_of "$main_window")"
-    find_window "Application Error" && fail "the box stayed"
-    window=$main_window
-    [ -e "$work/exit" ] && fail "the inactive window did not wait to be closed"
-    close_window
-    exit_code_is 1
-    ;;
   quit)
     names
     # A program of our own, compiled here, posts the request as another program would.
