@@ -118,7 +118,7 @@ class Win32Run:
                           f"{self.output.read_bytes()[:300]!r})") from None
         # The caption's bytes, as the window manager reads them.
         if self.caption_bytes() != CAPTION.encode():
-            raise Failure(f"caption bytes: {self.caption_bytes()!r}")
+            raise Failure(f"caption bytes: {self.caption_bytes()!r}, not {CAPTION.encode()!r}")
         self.xdo("windowactivate", self.id)
         self.wait_focus(self.id)
         self.warm_up()
@@ -233,7 +233,8 @@ class Win32Run:
             faults.append(f"windows with the caption: {shown}, not only {self.id}")
         caption = self.caption_bytes()
         if caption != expected.caption.encode():
-            faults.append(f"caption {caption!r}, expected {expected.caption!r}")
+            shown = caption.decode(errors="backslashreplace") if caption is not None else None
+            faults.append(f"caption {shown!r}, expected {expected.caption!r}")
         boxes = self.windows(f"^{MESSAGE_BOX}$")
         if expected.message_box is None:
             if boxes:
