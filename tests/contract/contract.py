@@ -6,8 +6,9 @@ caret, the failure report's box and the exit code.
 
 What the headless display shows must itself keep the seam's promises: 25 rows of cells of 32 to
 255 in Windows-1253, the cursor on the screen. A display under test must show its one window
-(created once) from the first prompt on, with the view of the whole screen showing the cursor
-after output, and nothing of it once the run has ended.
+(created once) from the first prompt on, its view in range and showing the cursor after output,
+and nothing of it once the run has ended. A display whose window can be smaller than the screen
+plays each scenario in such views too (its `views`).
 
 Usage: contract.py DISPLAY ARGUMENTS... [--scenario NAME]...
   headless TRILIZA
@@ -31,10 +32,13 @@ import scenarios  # noqa: E402
 
 @dataclasses.dataclass(frozen=True)
 class Expected:
-    """What a display must show after a step: `caret` is the cell that the caret marks, or None
-    where no caret may show; `message_box` the failure report's box while it is up."""
+    """What a display must show after a step: the screen's `rows` and `cursor`, of which a view
+    smaller than the screen shows the part around the cursor; `caret` is the cell that the caret
+    marks, or None where no caret may show; `message_box` the failure report's box while it is
+    up."""
     caption: str
     rows: tuple
+    cursor: tuple
     caret: tuple
     message_box: object
 
@@ -71,8 +75,9 @@ def expected_of(screen, box_over=None):
     is still active behind it. The caret shows only in an active window waiting for a key with no
     box over it."""
     if box_over is not None:
-        return Expected(box_over.caption, screen.rows, None, screen.message_box)
-    return Expected(screen.caption, screen.rows, screen.cursor if screen.active else None, None)
+        return Expected(box_over.caption, screen.rows, screen.cursor, None, screen.message_box)
+    return Expected(screen.caption, screen.rows, screen.cursor,
+                    screen.cursor if screen.active else None, None)
 
 
 def act(run, step, typed_before):
@@ -87,9 +92,10 @@ def act(run, step, typed_before):
         run.dismiss()
 
 
-def play(driver, scenario):
-    """Plays `scenario` on the driver's display; raises Failure at the first broken promise."""
-    run = driver.start(scenario.name)
+def play(driver, scenario, view):
+    """Plays `scenario` on the driver's display in a window of `view` (one of the driver's
+    views); raises Failure at the first broken promise."""
+    run = driver.start(scenario.name, view)
     try:
         keys = ""
         before = driver.reference(keys)
@@ -154,14 +160,16 @@ def main():
                 print(f"--   {scenario.name}: the {arguments.display} display has no "
                       f"{', '.join(sorted(missing))} key")
                 continue
-            played += 1
-            started = time.monotonic()
-            try:
-                play(driver, scenario)
-                print(f"ok   {scenario.name} ({time.monotonic() - started:.1f} s)", flush=True)
-            except Failure as failure:
-                failed.append(scenario.name)
-                print(f"FAIL {scenario.name}: {failure}", flush=True)
+            for view in driver.views:
+                played += 1
+                name = scenario.name + (f" in {'x'.join(map(str, view))}" if view else "")
+                started = time.monotonic()
+                try:
+                    play(driver, scenario, view)
+                    print(f"ok   {name} ({time.monotonic() - started:.1f} s)", flush=True)
+                except Failure as failure:
+                    failed.append(name)
+                    print(f"FAIL {name}: {failure}", flush=True)
     print(f"{arguments.display}: {played - len(failed)} of {played} scenarios kept the contract")
     sys.exit(1 if failed or not played else 0)
 

@@ -26,6 +26,7 @@ BOX_AWAY = ("1500", "1200")  # where on the 2560x1600 screen the box leaves the 
 
 class DesktopDriver:
     keys = set(KEYS)
+    views = [None]  # the window at its full size only
     timeout = TIMEOUT
 
     def __init__(self, triliza, read_cells, artifacts):
@@ -60,7 +61,7 @@ class DesktopDriver:
     def reference(self, keys):
         return headless(self.triliza, keys)
 
-    def start(self, name):
+    def start(self, name, _view):
         return DesktopRun(self, Window(name, self.desktop))
 
 

@@ -15,6 +15,7 @@ TIMEOUT = 10
 
 class HeadlessDriver:
     keys = {"space", "escape", "ctrl_c"}
+    views = [None]
     timeout = TIMEOUT
 
     def __init__(self, triliza):
@@ -29,7 +30,7 @@ class HeadlessDriver:
     def reference(self, keys):
         return headless(self.triliza, keys)
 
-    def start(self, _name):
+    def start(self, _name, _view):
         return HeadlessRun(self)
 
 

@@ -47,6 +47,7 @@ BOX_AWAY = ("1100", "900")  # where on the 1600x1200 screen the box leaves the w
 
 class Win32Driver:
     keys = set(KEYS)
+    views = [None]  # the window at its full size only
     timeout = STEP_SECONDS
 
     def __init__(self, exe, triliza, build):
@@ -98,7 +99,7 @@ class Win32Driver:
     def reference(self, keys):
         return headless(self.triliza, keys)
 
-    def start(self, name):
+    def start(self, name, _view):
         return Win32Run(self, name)
 
 
