@@ -5,8 +5,7 @@ the game's promises and not only copied."""
 import dataclasses
 import re
 
-CAPTION = "ΚυματοΠλόκια - Eκτέλεση"
-INACTIVE = f"(Inactive {CAPTION})"
+from headless_screen import CAPTION, INACTIVE, REPORT_TITLE
 NAMES = ["Νικος", "Μαρια"]
 WIN_MOVES = ["1 1", "2 1", "1 2", "2 2", "1 3"]  # the first player takes the top row
 DRAW_MOVES = ["1 1", "1 2", "1 3", "2 2", "2 1", "2 3", "3 2", "3 1", "3 3"]
@@ -19,8 +18,8 @@ KEY_BYTES = {"space": " ", "escape": "\x1b", "ctrl_c": "\x03", "ctrl_break": "\x
 
 @dataclasses.dataclass(frozen=True)
 class Step:
-    """One thing the user does. `kind` is "type" (text, "\n" for Enter; `ahead` when the lines go
-    in without waiting for the window between them), "key" (one of KEY_BYTES), "close" (the
+    """One thing the user does. `kind` is "type" (text, a line end for Enter; `ahead` when the
+    lines go in without waiting for the window between them), "key" (one of KEY_BYTES), "close" (the
     window's close), or "dismiss" (the report box's OK). `ends` when the run ends with it;
     `opens_box` when the failure report comes up; `holds` what the headless screen must then
     show, `caption` its caption, `report` the box's title and a pattern of each of its lines."""
@@ -107,7 +106,7 @@ ALL = [
     # The failure report: its box over the still active window, then the window inactive until
     # it is closed, and the run's exit code 1.
     Scenario("bad_move", names() + (
-        line(BAD_MOVE, opens_box=True, holds=(BAD_MOVE,), report=("Application Error", (
+        line(BAD_MOVE, opens_box=True, holds=(BAD_MOVE,), report=(REPORT_TITLE, (
             r"Exception EInOutError in module triliza at [0-9A-F]{8}\.",
             r"Invalid numeric input\."))),
         Step("dismiss", caption=INACTIVE),

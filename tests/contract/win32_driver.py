@@ -27,15 +27,14 @@ HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
 sys.path.insert(0, str(ROOT / "tests" / "windows"))
 sys.path.insert(0, str(ROOT / "tools"))
-from headless_screen import headless  # noqa: E402
+from headless_screen import CAPTION, REPORT_TITLE, headless  # noqa: E402
 from polling import Failure, wait_until  # noqa: E402
 import screen_cells  # noqa: E402
 import x_keys  # noqa: E402
 import x_server  # noqa: E402
-from scenarios import CAPTION, KEY_BYTES  # noqa: E402
+from scenarios import KEY_BYTES  # noqa: E402
 
 WINE_WINDOW = ROOT / "tests" / "windows" / "wine_window.sh"
-MESSAGE_BOX = "Application Error"
 STEP_SECONDS = 30
 # Ctrl with the key that carries C, typed in the Greek group where it reads psi: a keysym the
 # keymap lacks would make xdotool bind it to a spare key code for a moment, which Wine may read
@@ -220,7 +219,7 @@ class Win32Run:
         subprocess.run(["wmctrl", "-i", "-c", self.id], env=self.env, check=True)
 
     def dismiss(self):
-        box, = self.windows(f"^{MESSAGE_BOX}$")
+        box, = self.windows(f"^{REPORT_TITLE}$")
         self.xdo("windowactivate", box)
         self.wait_focus(box)
         self.xdo("key", "Return")
@@ -236,7 +235,7 @@ class Win32Run:
         if caption != expected.caption.encode():
             shown = caption.decode(errors="backslashreplace") if caption is not None else None
             faults.append(f"caption {shown!r}, expected {expected.caption!r}")
-        boxes = self.windows(f"^{MESSAGE_BOX}$")
+        boxes = self.windows(f"^{REPORT_TITLE}$")
         if expected.message_box is None:
             if boxes:
                 faults.append(f"a box is shown: {boxes}")
@@ -261,7 +260,7 @@ class Win32Run:
         if self.process.returncode != code:
             raise Failure(f"exit code {self.process.returncode}, not {code}")
         wait_until("the window to go", lambda: not self.windows(CAPTION) and
-                   not self.windows(f"^{MESSAGE_BOX}$"), 20)
+                   not self.windows(f"^{REPORT_TITLE}$"), 20)
 
     def stop(self):
         if self.process.poll() is None:

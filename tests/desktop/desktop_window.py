@@ -11,11 +11,9 @@ import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
+from headless_screen import CAPTION, REPORT_TITLE  # noqa: E402
 from polling import Failure, wait_until  # noqa: E402
 
-CAPTION = "ΚυματοΠλόκια - Eκτέλεση"
-INACTIVE = f"(Inactive {CAPTION})"
-MESSAGE_BOX = "Application Error"
 TIMEOUT = 15
 
 
@@ -86,8 +84,8 @@ class Window:
     def windows(self):
         """The ids of the program's windows that are shown."""
         if self.process.poll() is not None:
-            raise Failure(f"the program ended with {self.process.returncode} while its window "
-                          f"was awaited: {self.process.stderr.read().decode()}")
+            raise Failure(f"the program has ended, with {self.process.returncode}: "
+                          f"{self.process.stderr.read().decode()}")
         return run("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
                    "--class", "triliza", check=False, env=self.env).stdout.split()
 
@@ -96,7 +94,7 @@ class Window:
         return ids[0] if ids else None
 
     def message_boxes(self):
-        return run("xdotool", "search", "--onlyvisible", "--name", f"^{MESSAGE_BOX}$",
+        return run("xdotool", "search", "--onlyvisible", "--name", f"^{REPORT_TITLE}$",
                    check=False, env=self.env).stdout.split()
 
     def xdo(self, *arguments):

@@ -28,9 +28,8 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 sys.path.insert(0, str(ROOT / "tools"))
 sys.path.insert(0, str(ROOT / "tests" / "support"))
 import x_server  # noqa: E402
-from desktop_window import (CAPTION, INACTIVE, RUNNING, TIMEOUT, Desktop, Window,  # noqa: E402
-                            end_running, run)
-from headless_screen import headless  # noqa: E402
+from desktop_window import RUNNING, TIMEOUT, Desktop, Window, end_running, run  # noqa: E402
+from headless_screen import CAPTION, INACTIVE, headless  # noqa: E402
 from polling import Failure, wait_until  # noqa: E402
 
 NAMES = ["Ann", "Bob"]

@@ -6,7 +6,10 @@ import functools
 import subprocess
 
 COLUMNS, ROWS = 80, 25
+CAPTION = "ΚυματοΠλόκια - Eκτέλεση"  # the window's caption while the program runs
 INACTIVE_PREFIX = "(Inactive "
+INACTIVE = f"{INACTIVE_PREFIX}{CAPTION})"  # once it has stopped
+REPORT_TITLE = "Application Error"  # the failure report's box
 
 
 @dataclasses.dataclass(frozen=True)
