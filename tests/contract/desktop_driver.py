@@ -14,12 +14,12 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "desktop"))
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent.parent / "tools"))
-from desktop_window import TIMEOUT, Desktop, Window, end_running  # noqa: E402
+from desktop_window import Desktop, Window, end_running  # noqa: E402
+from window_rounds import TIMEOUT, ensure_window_test_packages  # noqa: E402
 from headless_screen import headless  # noqa: E402
 import x_keys  # noqa: E402
 import x_server  # noqa: E402
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 KEYS = {"space": "space", "escape": "Escape", "ctrl_c": "ctrl+c", "ctrl_break": "ctrl+Break"}
 BOX_AWAY = ("1500", "1200")  # where on the 2560x1600 screen the box leaves the window uncovered
 
@@ -35,10 +35,7 @@ class DesktopDriver:
         self.server = self.manager = None
 
     def __enter__(self):
-        ensure = subprocess.run(["bash", "-c", f'source "{ROOT}/tools/lib.sh" && '
-                                 'ensure_packages "${TRILIZA_WINDOW_TEST_PACKAGES[@]}"'])
-        if ensure.returncode != 0:
-            raise SystemExit("FAIL: the packages the window tests need are missing")
+        ensure_window_test_packages()
         self.artifacts.mkdir(parents=True, exist_ok=True)
         try:
             display, self.server = x_server.start_xvfb("2560x1600x24", TIMEOUT)

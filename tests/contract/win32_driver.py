@@ -10,7 +10,8 @@ letter until its echo shows and takes it back; then every key is typed after the
 before, and pressed again, three times at most, only while the window still shows the screen from
 before it: on a loaded machine a key may be slow rather than lost, and pressed twice it would be
 typed twice. A key that changes nothing the window shows (the last one of a round) is pressed
-once, and so is the one that brings up the report's box, which a second press would answer. The caret blinks, so the cell it marks is left out while it may show.
+once, and so is the one that brings up the report's box, which a second press would answer. The
+caret blinks, so the cell it marks is left out while it may show.
 
 The program shows one window, besides the report's box while it is up; the box, found by its
 title, is moved off the window so that the cells behind it are compared too. A picture of each
@@ -140,8 +141,9 @@ class Win32Run:
         wait_until("the keyboard focus", lambda: self.xdo("getwindowfocus").strip() == window, 20)
 
     def picture(self):
-        return screen_cells.Picture(subprocess.run(["import", "-window", self.id, "-depth", "8", "ppm:-"],
-                                                   env=self.env, capture_output=True).stdout)
+        shot = subprocess.run(["import", "-window", self.id, "-depth", "8", "ppm:-"],
+                              env=self.env, capture_output=True)
+        return screen_cells.Picture(shot.stdout)
 
     def cell_faults(self, rows, skip):
         """How the window's cells differ from `rows`, the cell `skip` (row, column) aside."""
@@ -248,9 +250,8 @@ class Win32Run:
         return faults or self.cell_faults(expected.rows, expected.caret)
 
     def keep_picture(self):
-        subprocess.run(["import", "-window", self.id,
-                        str(self.driver.artifacts / f"{self.name}-{self.driver.exe.parent.name}.png")],
-                       env=self.env, check=True)
+        path = self.driver.artifacts / f"{self.name}-{self.driver.exe.parent.name}.png"
+        subprocess.run(["import", "-window", self.id, str(path)], env=self.env, check=True)
 
     def wait_end(self, code):
         try:

@@ -7,14 +7,10 @@ import os
 import pathlib
 import re
 import subprocess
-import sys
 import time
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
-from headless_screen import CAPTION, REPORT_TITLE  # noqa: E402
-from polling import Failure, wait_until  # noqa: E402
-
-TIMEOUT = 15
+from window_rounds import CAPTION, LEAK_OPTIONS, TIMEOUT, Failure, run, wait_until
+from headless_screen import REPORT_TITLE
 
 
 @dataclasses.dataclass(frozen=True)
@@ -26,19 +22,10 @@ class Desktop:
     artifacts: pathlib.Path
 
     def env(self, **extra):
-        # Under the sanitizers, leaks inside the desktop's own libraries are not ours to report.
-        leaks = f"suppressions={pathlib.Path(__file__).parent / 'lsan.supp'}:print_suppressions=0"
         env = dict(os.environ, DISPLAY=self.display, GDK_BACKEND="x11", NO_AT_BRIDGE="1",
-                   LSAN_OPTIONS=leaks, **extra)
+                   LSAN_OPTIONS=LEAK_OPTIONS, **extra)
         env.pop("WAYLAND_DISPLAY", None)
         return env
-
-
-def run(*command, check=True, env=None):
-    result = subprocess.run(command, capture_output=True, text=True, env=env)
-    if check and result.returncode != 0:
-        raise Failure(f"{' '.join(command)} failed: {result.stderr.strip()}")
-    return result
 
 
 def xdotool(*arguments, env):

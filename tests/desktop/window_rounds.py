@@ -5,11 +5,13 @@ install first."""
 import pathlib
 import subprocess
 import sys
-import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
-CAPTION = "ΚυματοΠλόκια - Eκτέλεση"
-INACTIVE = f"(Inactive {CAPTION})"
+sys.path.insert(0, str(ROOT / "tests" / "support"))
+from headless_screen import CAPTION, INACTIVE  # noqa: E402,F401
+from headless_screen import headless as headless_reference  # noqa: E402
+from polling import Failure, wait_until  # noqa: E402,F401
+
 TIMEOUT = 15
 
 NAMES = ["Ann", "Bob"]
@@ -21,30 +23,11 @@ LEAK_OPTIONS = (f"suppressions={pathlib.Path(__file__).parent / 'lsan.supp'}:"
                 "print_suppressions=0")
 
 
-class Failure(Exception):
-    pass
-
-
 def run(*command, check=True, env=None):
     result = subprocess.run(command, capture_output=True, text=True, env=env)
     if check and result.returncode != 0:
         raise Failure(f"{' '.join(command)} failed: {result.stderr.strip()}")
     return result
-
-
-def wait_until(what, probe, timeout=TIMEOUT):
-    """Polls `probe` until it returns something true; fails after `timeout` seconds."""
-    deadline = time.monotonic() + timeout
-    last = None
-    while time.monotonic() < deadline:
-        try:
-            last = probe()
-        except Failure as failure:  # a tool can fail while a window comes or goes
-            last = failure
-        if last and not isinstance(last, Failure):
-            return last
-        time.sleep(0.02)
-    raise Failure(f"timed out waiting for {what} (last: {last})")
 
 
 class Screen:
@@ -81,8 +64,8 @@ def headless_screen(triliza, keys):
 
 def headless(triliza, keys):
     """The rows and the cursor that the headless display shows for the same keys."""
-    screen = headless_screen(triliza, keys)
-    return screen.rows, screen.cursor
+    screen = headless_reference(triliza, keys)
+    return list(screen.rows), screen.cursor
 
 
 def round_keys(names, moves):

@@ -24,16 +24,13 @@ import sys
 import tempfile
 import time
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
-sys.path.insert(0, str(ROOT / "tools"))
-sys.path.insert(0, str(ROOT / "tests" / "support"))
-import x_server  # noqa: E402
-from desktop_window import RUNNING, TIMEOUT, Desktop, Window, end_running, run  # noqa: E402
-from headless_screen import CAPTION, INACTIVE, headless  # noqa: E402
-from polling import Failure, wait_until  # noqa: E402
+from desktop_window import RUNNING, Desktop, Window, end_running
+from window_rounds import (CAPTION, INACTIVE, NAMES, ROOT, TIMEOUT, WIN_MOVES, Failure,
+                           ensure_window_test_packages, headless, round_keys, run, wait_until)
 
-NAMES = ["Ann", "Bob"]
-WIN_MOVES = ["1 1", "2 1", "1 2", "2 2", "1 3"]          # the first player takes the top row
+sys.path.insert(0, str(ROOT / "tools"))
+import x_server  # noqa: E402
+
 # "Νίκος" and "Άρης" on the Greek layout, the accented letters through the dead key.
 GREEK_NAMES = [("Νίκος", ["Greek_NU", "dead_acute", "Greek_iota", "Greek_kappa",
                           "Greek_omicron", "Greek_finalsmallsigma"]),
@@ -76,12 +73,7 @@ def stop_desktop(processes):
 
 def reference(desktop, keys):
     """The rows and the cursor that the headless display shows for the same keys."""
-    screen = headless(desktop.triliza, keys)
-    return list(screen.rows), screen.cursor
-
-
-def round_keys(names, moves):
-    return "".join(name + "\n" for name in names) + "".join(move + "\n" for move in moves)
+    return headless(desktop.triliza, keys)
 
 
 def view(rows, origin, size):
@@ -516,10 +508,7 @@ CASES = {name[len("case_"):]: function for name, function in list(globals().item
 
 
 def main():
-    ensure = subprocess.run(["bash", "-c", f'source "{ROOT}/tools/lib.sh" && '
-                             'ensure_packages "${TRILIZA_WINDOW_TEST_PACKAGES[@]}"'])
-    if ensure.returncode != 0:
-        sys.exit("FAIL: the packages the window tests need are missing")
+    ensure_window_test_packages()
     triliza, read_cells, artifacts = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
     artifacts.mkdir(parents=True, exist_ok=True)
     chosen = sys.argv[4:] or list(CASES)
