@@ -6,7 +6,8 @@
 #                                    through XIM, Wine loses some typed under load), and ends its
 #                                    wineserver, so that its helpers start afresh on the next X
 #                                    display
-# wine_window.sh run BUILD_DIR EXE   runs the exe on the X display in DISPLAY, under a timeout
+# wine_window.sh run BUILD_DIR EXE [ARGUMENT...]
+#                                    runs the exe on the X display in DISPLAY, under a timeout
 # wine_window.sh stop BUILD_DIR      ends the prefix's wineserver, and with it what Wine started
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
@@ -19,7 +20,7 @@ case $1 in
     }
     wine_stop
     ;;
-  run) wine_run 300 "$3" ;;
+  run) wine_run 300 "${@:3}" ;;
   stop) wine_stop ;;
-  *) echo "usage: wine_window.sh setup|run|stop BUILD_DIR [EXE]" >&2; exit 2 ;;
+  *) echo "usage: wine_window.sh setup|run|stop BUILD_DIR [EXE [ARGUMENT...]]" >&2; exit 2 ;;
 esac
