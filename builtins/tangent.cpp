@@ -130,8 +130,11 @@ long double Tangent(long double x) {
   // Read from the argument as it was passed, not from the register.
   extended::Bits fields = extended::BitsOf(x);
   long double result;
-  if (fields.biased_exponent() == extended::kMaxBiasedExponent) {
-    // A NaN passes through quietly; an infinity is an invalid operation.
+  const bool unnormal = fields.biased_exponent() != 0 && (fields.significand >> 63) == 0;
+  if (fields.biased_exponent() == extended::kMaxBiasedExponent || unnormal) {
+    // A NaN passes through quietly; an infinity is an invalid operation, and so is an encoding
+    // the x87 refuses (no integer bit under a nonzero exponent), whose bits the reduction below
+    // must never read.
     result = x87::NearestRemainder(angle, kTwoPi);
   } else {
     if (fields.biased_exponent() - extended::kExponentBias >= kReducedFromExponent) {

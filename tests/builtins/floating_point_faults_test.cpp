@@ -44,6 +44,16 @@ bool InProgramCode(const void* address) {
   return search.found;
 }
 
+// A value whose integer bit is clear under a nonzero biased exponent.
+long double Unnormal(std::uint16_t sign_exponent) {
+  const std::uint64_t significand = 0x126BA4D57084CA75u;
+  long double value = 0;
+  std::memcpy(&value, &significand, sizeof significand);
+  std::memcpy(reinterpret_cast<char*>(&value) + sizeof significand, &sign_exponent,
+              sizeof sign_exponent);
+  return value;
+}
+
 struct FaultCase {
   const char* call;
   std::function<long double()> run;
@@ -87,6 +97,11 @@ TEST(FloatingPointFaults, EachFailingCallEndsWithItsKindAtACodeAddressOfTheProgr
       {"Power(10, 5000.5)", [] { return Power(10, 5000.5L); }, ErrorKind::EOverflow},
       {"Power(2, 2147483647.5)", [] { return Power(2, 2147483647.5L); }, ErrorKind::EOverflow},
       {"Tangent(inf)", [] { return Tangent(kInfinity); }, ErrorKind::EInvalidOp},
+      // Encodings the x87 refuses, a tiny and a huge unnormal: the reduction never reads them.
+      {"Tangent(a tiny unnormal)", [] { return Tangent(Unnormal(0x1C5C)); },
+       ErrorKind::EInvalidOp},
+      {"Tangent(a huge unnormal)", [] { return Tangent(Unnormal(0x4A86)); },
+       ErrorKind::EInvalidOp},
   };
   for (const auto& fault : cases) {
     SCOPED_TRACE(fault.call);
