@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/fatal_error.h"
 #include "builtins/builtins.h"
+#include "frame/fatal_error.h"
 
 namespace triliza {
 namespace {
@@ -98,10 +98,8 @@ TEST(FloatingPointFaults, EachFailingCallEndsWithItsKindAtACodeAddressOfTheProgr
       {"Power(2, 2147483647.5)", [] { return Power(2, 2147483647.5L); }, ErrorKind::EOverflow},
       {"Tangent(inf)", [] { return Tangent(kInfinity); }, ErrorKind::EInvalidOp},
       // Encodings the x87 refuses, a tiny and a huge unnormal: the reduction never reads them.
-      {"Tangent(a tiny unnormal)", [] { return Tangent(Unnormal(0x1C5C)); },
-       ErrorKind::EInvalidOp},
-      {"Tangent(a huge unnormal)", [] { return Tangent(Unnormal(0x4A86)); },
-       ErrorKind::EInvalidOp},
+      {"Tangent(a tiny unnormal)", [] { return Tangent(Unnormal(0x1C5C)); }, ErrorKind::EInvalidOp},
+      {"Tangent(a huge unnormal)", [] { return Tangent(Unnormal(0x4A86)); }, ErrorKind::EInvalidOp},
   };
   for (const auto& fault : cases) {
     SCOPED_TRACE(fault.call);
