@@ -22,8 +22,11 @@ inline Bits BitsOf(const long double& value) {
   // an argument most often, can be read back straight from that store only within the bytes it
   // wrote; the compiler would read four, into the padding, and that read waits until the store
   // has reached the cache, longer than a whole square takes.
+  // The address goes in a register, since "8+" before an indexed memory operand is not an
+  // address that every assembler takes; the value itself is named as read, so that its store
+  // comes first.
   std::uint32_t sign_exponent;
-  asm("movzwl 8+%1, %0" : "=r"(sign_exponent) : "m"(value));
+  asm("movzwl 8(%1), %0" : "=r"(sign_exponent) : "r"(&value), "m"(value));
   bits.sign_exponent = static_cast<std::uint16_t>(sign_exponent);
   return bits;
 }
