@@ -39,26 +39,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
     return time->second;
   }
 
-  // One line: "label: ratio", or nothing when either benchmark did not run.
-  void PrintRatio(const std::string& label, const std::string& measured,
-                  const std::string& anchor) {
-    const auto numerator = times_.find(measured);
-    const auto denominator = times_.find(anchor);
-    if (numerator == times_.end() || denominator == times_.end()) return;
-    GetOutputStream() << label << ": " << std::fixed << std::setprecision(3)
-                      << numerator->second / denominator->second << "\n";
-  }
-
-  // One line: "label: ratio (goal: at most goal)", or nothing when either benchmark did not run.
+  // One line: "label: ratio", with "(goal: at most goal, met)" or "missed" when a goal is given;
+  // nothing when either benchmark did not run.
   void PrintRatio(const std::string& label, const std::string& measured, const std::string& anchor,
-                  double goal) {
-    const auto numerator = times_.find(measured);
-    const auto denominator = times_.find(anchor);
-    if (numerator == times_.end() || denominator == times_.end()) return;
-    const double ratio = numerator->second / denominator->second;
-    GetOutputStream() << label << ": " << std::fixed << std::setprecision(3) << ratio
-                      << " (goal: at most " << std::setprecision(2) << goal << ", "
-                      << (ratio <= goal ? "met" : "missed") << ")\n";
+                  std::optional<double> goal = std::nullopt) {
+    const auto numerator = Nanoseconds(measured);
+    const auto denominator = Nanoseconds(anchor);
+    if (!numerator || !denominator) return;
+    const double ratio = *numerator / *denominator;
+    std::ostream& out = GetOutputStream();
+    out << label << ": " << std::fixed << std::setprecision(3) << ratio;
+    if (goal) {
+      out << " (goal: at most " << std::setprecision(2) << *goal << ", "
+          << (ratio <= *goal ? "met" : "missed") << ")";
+    }
+    out << "\n";
   }
 
  private:

@@ -221,19 +221,7 @@ Extended Divide(Extended a, Extended b, ExtendedStatus& status) {
 
 Extended Scale(Extended x, std::int32_t k, ExtendedStatus& status) {
   const ExtendedClass kind = Classify(x);
-  switch (kind) {
-    case ExtendedClass::Unsupported:
-      status.Raise(ExtendedFlag::Invalid);
-      return kDefaultNaN;
-    case ExtendedClass::QuietNaN:
-    case ExtendedClass::SignallingNaN:
-      return extended::Quietened(x, status);
-    case ExtendedClass::Zero:
-    case ExtendedClass::Infinity:
-      return x;
-    default:
-      break;
-  }
+  if (const auto passed = extended::PassNonNumber(x, kind, status)) return *passed;
   RaiseDenormal({kind, kind}, status);
   const extended::Normalized value = extended::Normalize(x);
   // Far beyond either end of the range, a further power of two changes nothing.

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <optional>
 
 #include "langsupport/extended.h"
 #include "langsupport/wide_unsigned.h"
@@ -25,6 +26,26 @@ constexpr bool IsDenormal(ExtendedClass kind) {
 constexpr Extended Quietened(Extended nan, ExtendedStatus& status) {
   if ((nan.significand() & kQuietBit) == 0) status.Raise(ExtendedFlag::Invalid);
   return Extended::FromFields(nan.sign_exponent(), nan.significand() | kQuietBit);
+}
+
+// What an operation on one operand gives when the operand is no finite non-zero number: the
+// default NaN for a refused encoding, a NaN quietened, a zero or an infinity as it is; nothing
+// for a normal or a denormal, which the operation works on.
+constexpr std::optional<Extended> PassNonNumber(Extended x, ExtendedClass kind,
+                                                ExtendedStatus& status) {
+  switch (kind) {
+    case ExtendedClass::Unsupported:
+      status.Raise(ExtendedFlag::Invalid);
+      return kDefaultNaN;
+    case ExtendedClass::QuietNaN:
+    case ExtendedClass::SignallingNaN:
+      return Quietened(x, status);
+    case ExtendedClass::Zero:
+    case ExtendedClass::Infinity:
+      return x;
+    default:
+      return std::nullopt;
+  }
 }
 
 // What an operation on a and b gives when at least one of them is a NaN and neither is refused.

@@ -40,23 +40,12 @@ constexpr std::uint16_t SignBit(bool negative) {
 }  // namespace
 
 Extended RoundToWhole(Extended x, WholeRounding rounding, ExtendedStatus& status) {
-  switch (Classify(x)) {
-    case ExtendedClass::Unsupported:
-      status.Raise(ExtendedFlag::Invalid);
-      return kDefaultNaN;
-    case ExtendedClass::QuietNaN:
-    case ExtendedClass::SignallingNaN:
-      return extended::Quietened(x, status);
-    case ExtendedClass::Zero:
-    case ExtendedClass::Infinity:
-      return x;
-    case ExtendedClass::Denormal:
-    case ExtendedClass::PseudoDenormal:
-      status.Raise(ExtendedFlag::Denormal);
-      status.Raise(ExtendedFlag::Inexact);
-      return Extended::FromFields(SignBit(x.negative()), 0);
-    case ExtendedClass::Normal:
-      break;
+  const ExtendedClass kind = Classify(x);
+  if (const auto passed = extended::PassNonNumber(x, kind, status)) return *passed;
+  if (extended::IsDenormal(kind)) {
+    status.Raise(ExtendedFlag::Denormal);
+    status.Raise(ExtendedFlag::Inexact);
+    return Extended::FromFields(SignBit(x.negative()), 0);
   }
   const int exponent = x.biased_exponent() - kExponentBias;
   if (exponent >= 63) return x;  // no fraction bits
