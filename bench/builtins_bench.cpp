@@ -1,5 +1,5 @@
 // The numeric built-ins beside their anchors, measured in the same run: glibc's powl, tanl and
-// logl for single calls, a plain loop of dependent multiplications for a long whole power, and
+// logl for single calls (on x86, where long double is the x87's extended real), a plain loop of dependent multiplications for a long whole power, and
 // a plain loop of just the steps that matter for a power whose product settles on a denormal.
 // The ratios and their goals close the output; --benchmark_repetitions=N takes the medians.
 #include <benchmark/benchmark.h>
@@ -13,32 +13,46 @@
 
 #include "bench/ratio_reporter.h"
 #include "builtins/builtins.h"
+#include "builtins/x87_real.h"
 
 namespace {
 
 // Arguments drawn once, the same for a built-in and its anchor; a power of two in count, so
 // that stepping through them costs a mask.
 constexpr std::size_t kArguments = 1024;
-using Arguments = std::array<long double, kArguments>;
+template <typename Value>
+using Arguments = std::array<Value, kArguments>;
+using triliza::Extended;
 
-Arguments Uniform(long double low, long double high) {
+Arguments<long double> Uniform(long double low, long double high) {
   std::mt19937_64 random(kArguments);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  Arguments values{};
+  Arguments<long double> values{};
   for (long double& value : values)
     value = low + (high - low) * static_cast<long double>(unit(random));
   return values;
 }
 
-const Arguments kBases = Uniform(0.5L, 2.0L);
-const Arguments kAngles = Uniform(-100.0L, 100.0L);
-const Arguments kLogArguments = Uniform(1e-6L, 1e6L);
+// The same values for the built-ins, which take the portable type.
+Arguments<Extended> ForBuiltins(const Arguments<long double>& values) {
+  Arguments<Extended> converted;
+  for (std::size_t i = 0; i < kArguments; ++i)
+    converted[i] = triliza::x87::FromLongDouble(values[i]);
+  return converted;
+}
 
-template <typename Function>
-void EachArgument(benchmark::State& state, const Arguments& arguments, Function function) {
+const Arguments<long double> kBases = Uniform(0.5L, 2.0L);
+const Arguments<long double> kAngles = Uniform(-100.0L, 100.0L);
+const Arguments<long double> kLogArguments = Uniform(1e-6L, 1e6L);
+const Arguments<Extended> kBuiltinBases = ForBuiltins(kBases);
+const Arguments<Extended> kBuiltinAngles = ForBuiltins(kAngles);
+const Arguments<Extended> kBuiltinLogArguments = ForBuiltins(kLogArguments);
+
+template <typename Value, typename Function>
+void EachArgument(benchmark::State& state, const Arguments<Value>& arguments, Function function) {
   std::size_t index = 0;
   for (auto _ : state) {
-    long double result = function(arguments[index]);
+    auto result = function(arguments[index]);
     benchmark::DoNotOptimize(result);
     index = (index + 1) % kArguments;
   }
@@ -46,31 +60,36 @@ void EachArgument(benchmark::State& state, const Arguments& arguments, Function 
 
 // The exponent as the program would pass it: a value the compiler cannot see, so that it does
 // not turn powl(x, 2) into x * x.
-long double Opaque(long double value) {
+template <typename Value>
+Value Opaque(Value value) {
   benchmark::DoNotOptimize(value);
   return value;
 }
 
+const Extended kTwo = triliza::FromInt64(2);
+const Extended kTwoAndAHalf = triliza::x87::FromLongDouble(2.5L);
+
 void PowerSquare(benchmark::State& state) {
-  EachArgument(state, kBases, [](long double x) { return triliza::Power(x, Opaque(2)); });
+  EachArgument(state, kBuiltinBases, [](Extended x) { return triliza::Power(x, Opaque(kTwo)); });
 }
 void PowlSquare(benchmark::State& state) {
-  EachArgument(state, kBases, [](long double x) { return powl(x, Opaque(2)); });
+  EachArgument(state, kBases, [](long double x) { return powl(x, Opaque(2.0L)); });
 }
 void PowerFractional(benchmark::State& state) {
-  EachArgument(state, kBases, [](long double x) { return triliza::Power(x, Opaque(2.5L)); });
+  EachArgument(state, kBuiltinBases,
+               [](Extended x) { return triliza::Power(x, Opaque(kTwoAndAHalf)); });
 }
 void PowlFractional(benchmark::State& state) {
   EachArgument(state, kBases, [](long double x) { return powl(x, Opaque(2.5L)); });
 }
 void Tangent(benchmark::State& state) {
-  EachArgument(state, kAngles, [](long double x) { return triliza::Tangent(x); });
+  EachArgument(state, kBuiltinAngles, [](Extended x) { return triliza::Tangent(x); });
 }
 void Tanl(benchmark::State& state) {
   EachArgument(state, kAngles, [](long double x) { return tanl(x); });
 }
 void NaturalLog(benchmark::State& state) {
-  EachArgument(state, kLogArguments, [](long double x) { return triliza::NaturalLog(x); });
+  EachArgument(state, kBuiltinLogArguments, [](Extended x) { return triliza::NaturalLog(x); });
 }
 void Logl(benchmark::State& state) {
   EachArgument(state, kLogArguments, [](long double x) { return logl(x); });
@@ -89,17 +108,19 @@ long double PlainProducts(long double base, std::int64_t steps) {
 }
 
 // Times `compute` on one base, which the optimizer may not take as a constant.
-template <typename Compute>
-void OneBase(benchmark::State& state, long double base, Compute compute) {
+template <typename Value, typename Compute>
+void OneBase(benchmark::State& state, Value base, Compute compute) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(base);
-    long double result = compute(base);
+    auto result = compute(base);
     benchmark::DoNotOptimize(result);
   }
 }
 
 void PowerLongWholeExponent(benchmark::State& state) {
-  OneBase(state, kNearOne, [](long double base) { return triliza::Power(base, kLongExponent); });
+  OneBase(state, triliza::x87::FromLongDouble(kNearOne), [](Extended base) {
+    return triliza::Power(base, triliza::FromInt64(kLongExponent));
+  });
 }
 void DependentMultiplications(benchmark::State& state) {
   OneBase(state, kNearOne, [](long double base) { return PlainProducts(base, kLongExponent); });
@@ -124,8 +145,9 @@ std::int64_t StepsUntilSettled() {
 const std::int64_t kStepsUntilSettled = StepsUntilSettled();
 
 void PowerSettledOnDenormal(benchmark::State& state) {
-  OneBase(state, kSettlingBase,
-          [](long double base) { return triliza::Power(base, kSettlingExponent); });
+  OneBase(state, triliza::x87::FromLongDouble(kSettlingBase), [](Extended base) {
+    return triliza::Power(base, triliza::FromInt64(kSettlingExponent));
+  });
 }
 void PlainStepsUntilSettled(benchmark::State& state) {
   OneBase(state, kSettlingBase,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
+#include "builtins/x87_real.h"
 #include "langsupport/real_text.h"
 
 namespace {
@@ -48,7 +49,9 @@ std::vector<long double> Values(Kind kind) {
 }
 
 void RealToText(benchmark::State& state, Kind kind) {
-  const std::vector<long double> values = Values(kind);
+  std::vector<triliza::Extended> values;
+  for (const long double value : Values(kind))
+    values.push_back(triliza::x87::FromLongDouble(value));
   std::size_t at = 0;
   for (auto _ : state) {
     std::string text = triliza::RealToText(values[at]);

@@ -30,7 +30,7 @@ long double Normalized(bool negative, std::uint64_t significand, int exponent) {
   bits.significand = significand << shift;
   bits.sign_exponent = static_cast<std::uint16_t>(
       (negative ? 0x8000 : 0) | (exponent + 63 - shift + extended::kExponentBias));
-  return extended::FromBits(bits);
+  return x87::FromBits(bits);
 }
 
 // A little-endian number of kWords 32-bit words with kPad zero words on either side, so that

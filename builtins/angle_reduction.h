@@ -4,7 +4,7 @@
 // remainder to well over 64 significant bits for every angle below 2^63.
 #pragma once
 
-#include "langsupport/extended_real.h"
+#include "builtins/x87_real.h"
 
 namespace triliza {
 

@@ -1,4 +1,5 @@
-// Floating-point faults inside a built-in, found from the x87's sticky exception flags.
+// Floating-point faults inside a built-in that computes with x87 instructions (x86 only), found
+// from the x87's sticky exception flags.
 //
 // The flags are read at fixed points instead of trapping. An x87 trap arrives at the next
 // floating-point instruction, wherever that is, and its handler could only leave by unwinding
@@ -6,23 +7,15 @@
 // through, and every other part of the program keeps running in the caller's environment.
 //
 // The status and control words are read and written directly: a few cycles, where saving and
-// restoring the whole environment costs a hundred or more. Every built-in computes in long
+// restoring the whole environment costs a hundred or more. These built-ins compute in long
 // double, which is the x87's on x86 and x86-64 alike, so SSE's MXCSR is never touched.
 #pragma once
 
 #include <cstdint>
 
-#include "frame/fatal_error.h"
+#include "builtins/fault_check.h"
 #include "builtins/x87.h"
-#include "langsupport/extended_real.h"
-
-// A call the optimizer treats as opaque. Clang has no noipa; a function it may not inline, with
-// external linkage, already keeps its arguments computed before the call.
-#if defined(__clang__)
-#define TRILIZA_OPAQUE_CALL gnu::noinline
-#else
-#define TRILIZA_OPAQUE_CALL gnu::noipa
-#endif
+#include "langsupport/extended_status.h"
 
 namespace triliza {
 
@@ -64,34 +57,27 @@ class FaultWatch {
   // Ends the program when an invalid operation, a division by zero or an overflow has been
   // flagged since the watch began. `value` is the result the check is about: the flags are read
   // once it is complete.
-  void Check(long double value) const {
-    last_status_ = x87::StatusWordAfter(value);
-    if ((last_status_ & kFaultFlags) != 0) [[unlikely]]
-      FailOn(last_status_);
-  }
+  void Check(long double value) const { CheckFaults(Flags(value)); }
 
-  // Ends the program with `kind`, for a fault found by a test of the operands instead of by the
-  // flags.
-  [[noreturn]] void Fail(ErrorKind kind) const {
-    last_status_ = x87::StatusWord();
-    FailWith(kind);
+  // The six exception flags, read once `value` is complete: those raised since the watch began,
+  // and any but the faults that the caller had left raised. The watch puts the caller's back
+  // when it ends.
+  ExtendedStatus Flags(long double value) const {
+    last_status_ = x87::StatusWordAfter(value);
+    return ExtendedStatus(static_cast<std::uint16_t>(last_status_ & kExceptionFlags));
   }
 
  private:
   // Invalid operation, division by zero, overflow.
   static constexpr std::uint16_t kFaultFlags = 0x0001 | 0x0004 | 0x0008;
+  // The six flags, at the bits that ExtendedStatus gives them too.
+  static constexpr std::uint16_t kExceptionFlags = 0x003F;
   // The six flags, stack fault and the summary.
   static constexpr std::uint16_t kFlagBits = 0x00FF;
   // The exception masks, precision control and rounding control.
   static constexpr std::uint16_t kModeBits = 0x0F3F;
   // Every exception masked, 64-bit significands, rounding to nearest.
   static constexpr std::uint16_t kWorkingMode = 0x033F;
-
-  // The check points are placed so that at most one of the three can be flagged at each. Both
-  // take their location from their return address: the built-in's code just after the call.
-  // Static, so that the watch itself can stay in registers.
-  [[noreturn, TRILIZA_OPAQUE_CALL]] static void FailOn(std::uint16_t status);
-  [[noreturn, TRILIZA_OPAQUE_CALL]] static void FailWith(ErrorKind kind);
 
   std::uint16_t caller_status_;
   std::uint16_t caller_control_;

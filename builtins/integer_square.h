@@ -1,34 +1,28 @@
-// The square of an extended real from its fields, with integer arithmetic only: no x87
-// instruction runs, so no flag is raised and none needs reading or putting back. It gives the
-// bits the x87 gives when it multiplies in full precision, rounding to nearest.
+// The square of an extended real from its fields, the commonest whole power, in the fewest
+// integer steps: no flag is raised, so none needs checking. It gives the bits of Multiply (and of
+// the x87 multiplying in full precision, rounding to nearest).
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "langsupport/extended_real.h"
+#include "langsupport/extended.h"
+#include "langsupport/wide_unsigned.h"
 
 namespace triliza {
 
 // The square of a normal x whose square is normal too. Every other x (a zero, a denormal, an
-// infinity, a NaN, an encoding the x87 rejects) and every square that would overflow or
-// underflow is left to the x87: nullopt. x is read where the caller put it: a copy of it would
-// go through the x87 first.
-inline std::optional<long double> IntegerSquare(const long double& x) {
-  const extended::Bits bits = extended::BitsOf(x);
-  const int exponent = bits.biased_exponent();
-  const std::uint64_t m = bits.significand;
+// infinity, a NaN, an encoding the arithmetic refuses) and every square that would overflow or
+// underflow is left to the general power: nullopt.
+inline std::optional<Extended> IntegerSquare(Extended x) {
+  const int exponent = x.biased_exponent();
+  const std::uint64_t m = x.significand();
   if (exponent == 0 || exponent == extended::kMaxBiasedExponent || (m >> 63) == 0)
     return std::nullopt;
 
-  // m² in full, 128 bits from three products of 32-bit halves (the same code on i686).
-  const std::uint64_t high_half = m >> 32;
-  const std::uint64_t low_half = m & 0xFFFFFFFFu;
-  const std::uint64_t cross = high_half * low_half;
-  const std::uint64_t low_product = low_half * low_half;
-  const std::uint64_t middle = (low_product >> 32) + (cross & 0xFFFFFFFFu) * 2;
-  std::uint64_t high = high_half * high_half + (cross >> 32) * 2 + (middle >> 32);
-  std::uint64_t low = (middle << 32) | (low_product & 0xFFFFFFFFu);
+  const wide::U128 square = wide::MultiplyWide(m, m);
+  std::uint64_t high = square.high;
+  std::uint64_t low = square.low;
 
   // m lies in [2^63, 2^64), so m² in [2^126, 2^128): its top bit is bit 127 or bit 126. The
   // 64 bits from the top one on are the square's significand; below them, the rest. Which it is
@@ -44,7 +38,7 @@ inline std::optional<long double> IntegerSquare(const long double& x) {
   high += static_cast<std::uint64_t>((low > kHalf) | ((low == kHalf) & (high & 1)));
 
   if (square_exponent <= 0 || square_exponent >= extended::kMaxBiasedExponent) return std::nullopt;
-  return extended::FromBits({high, static_cast<std::uint16_t>(square_exponent)});
+  return Extended::FromFields(static_cast<std::uint16_t>(square_exponent), high);
 }
 
 }  // namespace triliza

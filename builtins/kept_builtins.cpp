@@ -17,9 +17,9 @@ namespace triliza {
 namespace {
 
 struct Builtins {
-  long double (*tangent)(long double);
-  long double (*natural_log)(long double);
-  long double (*power)(long double, long double);
+  Extended (*tangent)(Extended);
+  Extended (*natural_log)(Extended);
+  Extended (*power)(Extended, Extended);
   bool (*file_exists)(const ShortString&);
 };
 

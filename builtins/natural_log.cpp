@@ -4,11 +4,12 @@
 
 namespace triliza {
 
-long double NaturalLog(long double x) {
-  const FaultWatch watch(x);
-  const long double result = Ln(x);
+Extended NaturalLog(Extended x) {
+  long double argument = x87::ToLongDouble(x);
+  const FaultWatch watch(argument);
+  const long double result = Ln(argument);
   watch.Check(result);
-  return result;
+  return x87::FromLongDouble(result);
 }
 
 }  // namespace triliza

@@ -124,11 +124,11 @@ long double TangentOf(const ReducedAngle& angle) {
 
 }  // namespace
 
-long double Tangent(long double x) {
-  long double angle = x;
+Extended Tangent(Extended x) {
+  long double angle = x87::ToLongDouble(x);
   const FaultWatch watch(angle);
-  // Read from the argument as it was passed, not from the register.
-  extended::Bits fields = extended::BitsOf(x);
+  // The fields come from the argument itself: no x87 store needs reading back.
+  extended::Bits fields = x.bits();
   long double result;
   const bool unnormal = fields.biased_exponent() != 0 && (fields.significand >> 63) == 0;
   if (fields.biased_exponent() == extended::kMaxBiasedExponent || unnormal) {
@@ -139,7 +139,7 @@ long double Tangent(long double x) {
   } else {
     if (fields.biased_exponent() - extended::kExponentBias >= kReducedFromExponent) {
       angle = x87::NearestRemainder(angle, kTwoPi);
-      fields = extended::BitsOf(angle);
+      fields = x87::BitsOf(angle);
     }
     const bool negative = fields.negative();
     fields.sign_exponent &= 0x7FFF;
@@ -148,7 +148,7 @@ long double Tangent(long double x) {
     if (negative) result = -result;
   }
   watch.Check(result);
-  return result;
+  return x87::FromLongDouble(result);
 }
 
 }  // namespace triliza

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "langsupport/extended_real.h"
+#include "builtins/x87_real.h"
 
 namespace triliza::x87 {
 
@@ -75,12 +75,6 @@ inline long double NearestRemainder(long double x, long double m) {
 inline std::uint16_t StatusWordAfter(long double after) {
   std::uint16_t status;
   asm volatile("fnstsw %0" : "=a"(status) : "f"(after));
-  return status;
-}
-
-inline std::uint16_t StatusWord() {
-  std::uint16_t status;
-  asm volatile("fnstsw %0" : "=a"(status));
   return status;
 }
 

@@ -12,7 +12,6 @@
 #include "demo/real_argument.h"
 #include "frame/fatal_error.h"
 #include "frame/program_stop.h"
-#include "langsupport/extended_real.h"
 #include "platform/standard_output.h"
 
 namespace triliza::demo {
@@ -28,26 +27,22 @@ struct Answer {
   bool failed;  // the line is the failure's error class
 };
 
-long double Real(Extended x) {
-  return extended::FromBits(x.bits());
-}
-
 // The built-in's fault ends the call, not the program: its class is the answer.
 Answer Evaluate(const BitsCall& call) {
   try {
-    long double result = 0.0L;
+    Extended result;
     switch (call.function) {
       case BitsFunction::Power:
-        result = Power(Real(call.x), Real(call.y));
+        result = Power(call.x, call.y);
         break;
       case BitsFunction::Tangent:
-        result = Tangent(Real(call.x));
+        result = Tangent(call.x);
         break;
       case BitsFunction::NaturalLog:
-        result = NaturalLog(Real(call.x));
+        result = NaturalLog(call.x);
         break;
     }
-    return {BitsText(Extended(extended::BitsOf(result))), false};
+    return {BitsText(result), false};
   } catch (const FatalError& error) {
     return {ErrorKindName(error.kind), true};
   }

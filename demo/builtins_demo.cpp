@@ -30,19 +30,13 @@ enum class Builtin { Tangent, NaturalLog, Power, FileExists };
 
 struct Call {
   Builtin builtin = Builtin::Tangent;
-  long double x = 0.0L;
-  long double y = 0.0L;
+  triliza::Extended x;
+  triliza::Extended y;
   triliza::ShortString name;  // FileExists's argument, Windows-1253
 };
 
 // The program block takes no arguments of its own: the parsed command line waits here.
 Call the_call;
-
-std::optional<long double> ParseReal(const char* text) {
-  const auto value = triliza::demo::ReadRealText(text);
-  if (!value) return std::nullopt;
-  return triliza::extended::FromBits(value->bits());
-}
 
 std::optional<Call> ParseCall(int argc, char** argv) {
   if (argc < 3) return std::nullopt;
@@ -53,7 +47,7 @@ std::optional<Call> ParseCall(int argc, char** argv) {
     call.name.Assign(triliza::HostTextToCp1253(argv[2]));
     return call;
   }
-  const auto x = ParseReal(argv[2]);
+  const auto x = triliza::demo::ReadRealText(argv[2]);
   if (!x) return std::nullopt;
   call.x = *x;
   if (builtin == "tangent" && argc == 3) {
@@ -61,7 +55,7 @@ std::optional<Call> ParseCall(int argc, char** argv) {
   } else if (builtin == "naturallog" && argc == 3) {
     call.builtin = Builtin::NaturalLog;
   } else if (builtin == "power" && argc == 4) {
-    const auto y = ParseReal(argv[3]);
+    const auto y = triliza::demo::ReadRealText(argv[3]);
     if (!y) return std::nullopt;
     call.builtin = Builtin::Power;
     call.y = *y;
@@ -85,21 +79,21 @@ void ProgramBlock(triliza::Terminal& terminal) {
     case Builtin::Tangent: {
       const triliza::ShortString name("Tangent");
       PrintStatement(terminal, std::array{StringItem(name), RealItem(call.x)});
-      const long double result = triliza::Tangent(call.x);
+      const triliza::Extended result = triliza::Tangent(call.x);
       PrintStatement(terminal, std::array{RealItem(result)});
       break;
     }
     case Builtin::NaturalLog: {
       const triliza::ShortString name("NaturalLog");
       PrintStatement(terminal, std::array{StringItem(name), RealItem(call.x)});
-      const long double result = triliza::NaturalLog(call.x);
+      const triliza::Extended result = triliza::NaturalLog(call.x);
       PrintStatement(terminal, std::array{RealItem(result)});
       break;
     }
     case Builtin::Power: {
       const triliza::ShortString name("Power");
       PrintStatement(terminal, std::array{StringItem(name), RealItem(call.x), RealItem(call.y)});
-      const long double result = triliza::Power(call.x, call.y);
+      const triliza::Extended result = triliza::Power(call.x, call.y);
       PrintStatement(terminal, std::array{RealItem(result)});
       break;
     }

@@ -1,7 +1,6 @@
 // PrintLine over any list of items, unlisted kind codes included, against the line built by hand:
 // each item's text and one space, the whole cut to 255 characters. Reals take the exact
 // reference text.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -35,7 +34,7 @@ std::string DecimalText(std::int32_t value) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ByteStream input(data, size);
   // Deques keep the referenced values where they are while more are added.
-  std::deque<long double> reals;
+  std::deque<Extended> reals;
   std::deque<ShortString> strings;
   std::vector<PrintItem> items;
   std::string expected;
@@ -50,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bits.sign_exponent = input.Value<std::uint16_t>();
         item.RealValue = &reals.emplace_back(ExtendedFromBits(bits));
         // Infinities and NaNs never reach a line; their text is the implementation's.
-        text = std::isfinite(*item.RealValue) ? ExactRealText(*item.RealValue)
+        text = item.RealValue->biased_exponent() != kMaxBiasedExponent ? ExactRealText(*item.RealValue)
                                               : RealToText(*item.RealValue);
         break;
       }

@@ -1,6 +1,5 @@
 // The real-to-text form of any finite extended real, against the exact reference worked out from
 // its bits; the text also fits a line. Infinities and NaNs only have to come back as some text.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ExtendedBits bits;
   bits.significand = input.Value<std::uint64_t>();
   bits.sign_exponent = input.Value<std::uint16_t>();
-  const long double value = ExtendedFromBits(bits);
+  const triliza::Extended value = ExtendedFromBits(bits);
   const std::string text = triliza::RealToText(value);
   Require(text.size() <= 255, "a real's text fits a line");
-  if (std::isfinite(value)) Require(text == ExactRealText(value), "RealToText is exactly rounded");
+  if (value.biased_exponent() != kMaxBiasedExponent) Require(text == ExactRealText(value), "RealToText is exactly rounded");
   return 0;
 }

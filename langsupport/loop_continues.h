@@ -3,14 +3,14 @@
 
 #include <cstdint>
 
-#include "langsupport/extended_real.h"
+#include "langsupport/extended.h"
 
 namespace triliza {
 
 // Whether a counted loop from `from` to `to` by `step` makes another pass, with the loop
 // variable at `current` before its advance. The direction comes from `from` and `to`; the step's
 // sign only rules out a loop that leads away from its bound.
-bool LoopContinues(long double current, long double from, long double to, long double step);
+bool LoopContinues(Extended current, Extended from, Extended to, Extended step);
 
 namespace loop_detail {
 // 32-bit arithmetic as the machine does it: a value past either end wraps around.
@@ -27,11 +27,14 @@ template <typename Body>
 void CountedLoop(std::int32_t& counter, std::int32_t from, std::int32_t to, std::int32_t step,
                  Body&& body) {
   counter = loop_detail::Wrapped(std::int64_t{from} - step);
-  long double current = static_cast<long double>(std::int64_t{from} - step);
-  while (LoopContinues(current, from, to, step)) {
+  Extended current = FromInt64(std::int64_t{from} - step);
+  const Extended first = FromInt64(from);
+  const Extended last = FromInt64(to);
+  const Extended by = FromInt64(step);
+  while (LoopContinues(current, first, last, by)) {
     counter = loop_detail::Wrapped(std::int64_t{counter} + step);
     body();
-    current = counter;
+    current = FromInt64(counter);
   }
   counter = loop_detail::Wrapped(std::int64_t{counter} + step);
 }

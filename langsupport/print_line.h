@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "langsupport/extended.h"
 #include "langsupport/short_string.h"
 #include "text/win1253_literal.h"
 
@@ -17,7 +18,7 @@ enum class ValueKind : std::uint8_t { Integer = 0, Boolean = 1, Char = 2, Real =
 // the duration of the call.
 struct PrintItem {
   std::int32_t Value = 0;
-  const long double* RealValue = nullptr;
+  const Extended* RealValue = nullptr;
   const ShortString* StringValue = nullptr;
   ValueKind Kind = ValueKind::Integer;
 };
@@ -31,7 +32,7 @@ constexpr PrintItem BooleanItem(bool value) {
 constexpr PrintItem CharItem(char value) {
   return {static_cast<std::uint8_t>(value), nullptr, nullptr, ValueKind::Char};
 }
-constexpr PrintItem RealItem(const long double& value) {
+constexpr PrintItem RealItem(const Extended& value) {
   return {0, &value, nullptr, ValueKind::Real};
 }
 constexpr PrintItem StringItem(const ShortString& value) {

@@ -1,7 +1,6 @@
 #include "langsupport/real_text.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "langsupport/eighteen_digits.h"
 
@@ -11,8 +10,6 @@ namespace {
 
 constexpr int kSignificantDigits = 18;
 constexpr int kScientificFrom = 36;  // decimal exponent from which the scientific form is used
-constexpr int kExponentBias = 16383;
-constexpr int kSpecialExponent = 0x7FFF;  // infinities and NaNs
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 
 constexpr std::uint64_t kPowersOfTen[] = {1,
@@ -34,25 +31,6 @@ constexpr std::uint64_t kPowersOfTen[] = {1,
                                           10'000'000'000'000'000,
                                           100'000'000'000'000'000,
                                           1'000'000'000'000'000'000};
-
-// The 80-bit encoding: a 64-bit significand with an explicit integer bit, then the sign and a
-// 15-bit biased exponent, in the first ten bytes on every x86 build.
-struct Encoding {
-  std::uint64_t significand = 0;
-  std::uint16_t sign_exponent = 0;
-
-  bool negative() const { return (sign_exponent & 0x8000u) != 0; }
-  int biased_exponent() const { return sign_exponent & 0x7FFF; }
-};
-
-Encoding EncodingOf(long double value) {
-  Encoding encoding;
-  std::memcpy(&encoding.significand, &value, sizeof encoding.significand);
-  std::memcpy(&encoding.sign_exponent,
-              reinterpret_cast<const unsigned char*>(&value) + sizeof encoding.significand,
-              sizeof encoding.sign_exponent);
-  return encoding;
-}
 
 // `count` decimal digits of `value`, leading zeros included, from `out` on.
 void WriteDigits(std::uint64_t value, int count, char* out) {
@@ -139,16 +117,15 @@ std::string Fixed(bool negative, const DigitString& value, int decimals) {
 
 }  // namespace
 
-std::string RealToText(long double value) {
-  const Encoding encoding = EncodingOf(value);
-  const bool negative = encoding.negative();
-  const int biased = encoding.biased_exponent();
-  const std::uint64_t significand = encoding.significand;
+std::string RealToText(Extended value) {
+  const bool negative = value.negative();
+  const int biased = value.biased_exponent();
+  const std::uint64_t significand = value.significand();
   // An encoding with the integer bit clear and a non-zero exponent (an unnormal, a pseudo-infinity
   // or a pseudo-NaN) is an invalid operand to the processor: it counts as a NaN.
   const bool integer_bit = (significand & kIntegerBit) != 0;
   if (biased != 0 && !integer_bit) return "Nan";
-  if (biased == kSpecialExponent) {
+  if (biased == extended::kMaxBiasedExponent) {
     if ((significand & ~kIntegerBit) != 0) return "Nan";
     return negative ? "-Inf" : "+Inf";
   }
@@ -158,8 +135,8 @@ std::string RealToText(long double value) {
   // which the processor reads with the smallest normal exponent, are far too small to show a
   // digit, and so is every value below 2^-14: its first digit lies at 10^-5 or lower, and stays
   // there after the 18-digit rounding.
-  if (biased - kExponentBias < -14) return negative ? "-0.00" : "0.00";
-  const int binary_exponent = biased - kExponentBias - 63;
+  if (biased - extended::kExponentBias < -14) return negative ? "-0.00" : "0.00";
+  const int binary_exponent = biased - extended::kExponentBias - 63;
 
   // A whole number has no fraction bits set; below 1 no value is whole.
   const bool whole =

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "langsupport/extended_real.h"
+#include "langsupport/extended.h"
 
 namespace triliza {
 
 // Whole numbers without decimals, others with two; the digits come from the value rounded to 18
 // significant decimal digits. Magnitudes of 10^36 and more take the scientific form.
-std::string RealToText(long double value);
+std::string RealToText(Extended value);
 
 }  // namespace triliza

@@ -66,8 +66,8 @@ std::string WideText(Wide value) {
 
 }  // namespace
 
-std::string ExactRealText(long double value) {
-  const ExtendedBits bits = BitsOf(value);
+std::string ExactRealText(Extended value) {
+  const ExtendedBits bits = value.bits();
   Require(bits.biased_exponent() != kMaxBiasedExponent, "ExactRealText needs a finite value");
   const bool negative = bits.negative();
   const std::uint64_t significand = bits.significand;

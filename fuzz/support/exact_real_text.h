@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "langsupport/extended_real.h"
+#include "langsupport/extended.h"
 
 namespace triliza::fuzz {
 
 // For finite values only.
-std::string ExactRealText(long double value);
+std::string ExactRealText(Extended value);
 
 }  // namespace triliza::fuzz

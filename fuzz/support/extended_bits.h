@@ -3,25 +3,24 @@
 
 #include <cstdint>
 
-#include "langsupport/extended_real.h"
+#include "langsupport/extended.h"
 
 namespace triliza::fuzz {
 
 using ExtendedBits = extended::Bits;
-using extended::BitsOf;
 using extended::kExponentBias;
 using extended::kMaxBiasedExponent;
 
-// Sets the integer bit as the exponent asks: the processor never produces unnormals or
+// Sets the integer bit as the exponent asks: arithmetic never produces unnormals or
 // pseudo-denormals, and refuses them as operands.
-inline long double ExtendedFromBits(ExtendedBits bits) {
+inline Extended ExtendedFromBits(ExtendedBits bits) {
   constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
   if (bits.biased_exponent() == 0) {
     bits.significand &= ~kIntegerBit;
   } else {
     bits.significand |= kIntegerBit;
   }
-  return extended::FromBits(bits);
+  return Extended(bits);
 }
 
 }  // namespace triliza::fuzz

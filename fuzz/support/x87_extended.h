@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "langsupport/extended.h"
-#include "langsupport/extended_real.h"
+#include "builtins/x87_real.h"
 
 namespace triliza::x87_reference {
 
@@ -20,13 +20,8 @@ struct Flagged {
   ExtendedStatus status;
 };
 
-inline long double ToLongDouble(Extended x) {
-  return extended::FromBits(x.bits());
-}
-
-inline Extended FromLongDouble(const long double& x) {
-  return Extended(extended::BitsOf(x));
-}
+using x87::FromLongDouble;
+using x87::ToLongDouble;
 
 // The flags of the status word, without the stack fault and summary bits.
 inline ExtendedStatus FlagsOf(std::uint16_t status_word) {
@@ -53,7 +48,7 @@ TRILIZA_X87_BINARY(ScaleBy, "fscale")
 #undef TRILIZA_X87_BINARY
 
 inline Flagged<Extended> Scale(Extended x, std::int32_t k) {
-  return ScaleBy(x, Extended(extended::BitsOf(static_cast<long double>(k))));
+  return ScaleBy(x, FromLongDouble(static_cast<long double>(k)));
 }
 
 // fcomi is what C++'s <, <=, > and >= compile to on the x87, fucomi what == and != do.

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "builtins/builtins.h"
+#include "tests/builtins/long_double_calls.h"
 
 namespace triliza {
 namespace {

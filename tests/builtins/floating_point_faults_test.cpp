@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "builtins/builtins.h"
+#include "tests/builtins/long_double_calls.h"
 #include "frame/fatal_error.h"
 
 namespace triliza {

@@ -2,26 +2,27 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "builtins/builtins.h"
+#include "tests/support/real_literal.h"
 
 namespace triliza {
 namespace {
 
 using extended::Bits;
 
-long double FromFields(std::uint64_t significand, int biased_exponent) {
-  return extended::FromBits({significand, static_cast<std::uint16_t>(biased_exponent)});
+Extended FromFields(std::uint64_t significand, int biased_exponent) {
+  return Extended::FromFields(static_cast<std::uint16_t>(biased_exponent), significand);
 }
 
-// The x87's own product, in the default environment: full precision, rounding to nearest.
-long double X87Square(long double x) {
-  volatile long double factor = x;
-  return factor * factor;
+// The general product's square, which gives the x87's bits (extended_x87_test holds the one
+// against the other).
+Extended Square(Extended x) {
+  ExtendedStatus status;
+  return Multiply(x, x, status);
 }
 
 // The significands where rounding is hardest: the largest, the smallest, the largest whose
@@ -41,20 +42,20 @@ std::vector<std::uint64_t> HardSignificands() {
   return hard;
 }
 
-TEST(IntegerSquare, GivesTheX87sBitsForEveryNormalSquare) {
+TEST(IntegerSquare, GivesTheProductsBitsForEveryNormalSquare) {
   // Exponents across the range, and at both ends where the square turns denormal or infinite.
   const int exponents[] = {1, 8190, 8191, 8192, 16382, 16383, 16384, 24574, 24575, 24576, 32766};
   for (const std::uint64_t significand : HardSignificands()) {
     for (const int exponent : exponents) {
       for (const bool negative : {false, true}) {
-        const long double x = FromFields(significand, exponent | (negative ? 0x8000 : 0));
-        const long double expected = X87Square(x);
-        const std::optional<long double> square = IntegerSquare(x);
-        SCOPED_TRACE(testing::Message() << std::hex << significand << " 2^" << exponent);
-        if (std::isnormal(expected)) {
+        const Extended x = FromFields(significand, exponent | (negative ? 0x8000 : 0));
+        const Extended expected = Square(x);
+        const std::optional<Extended> square = IntegerSquare(x);
+        SCOPED_TRACE(::testing::Message() << std::hex << significand << " 2^" << exponent);
+        if (Classify(expected) == ExtendedClass::Normal) {
           ASSERT_TRUE(square.has_value());
-          const Bits got = extended::BitsOf(*square);
-          const Bits want = extended::BitsOf(expected);
+          const Bits got = square->bits();
+          const Bits want = expected.bits();
           ASSERT_EQ(got.significand, want.significand);
           ASSERT_EQ(got.sign_exponent, want.sign_exponent);
         } else {
@@ -65,10 +66,10 @@ TEST(IntegerSquare, GivesTheX87sBitsForEveryNormalSquare) {
   }
 }
 
-TEST(IntegerSquare, LeavesEveryOtherOperandToTheX87) {
-  const long double others[] = {
-      0.0L,
-      -0.0L,
+TEST(IntegerSquare, LeavesEveryOtherOperandToTheGeneralPower) {
+  const Extended others[] = {
+      Extended(),
+      Negate(Extended()),
       FromFields(1, 0),
       FromFields(~std::uint64_t{0} >> 1, 0),
       FromFields(std::uint64_t{1} << 63, 0),             // a pseudo-denormal
@@ -77,15 +78,15 @@ TEST(IntegerSquare, LeavesEveryOtherOperandToTheX87) {
       FromFields(std::uint64_t{3} << 62, 0x7FFF),        // a quiet NaN
       FromFields((std::uint64_t{1} << 63) | 1, 0x7FFF),  // a signalling NaN
   };
-  for (const long double x : others)
+  for (const Extended x : others)
     EXPECT_FALSE(IntegerSquare(x).has_value());
 }
 
 TEST(IntegerSquare, IsWhatPowerGivesForTheExponentTwo) {
-  for (const long double x :
-       {1.1L, -3.0L, 0x1.23456789abcdefp-8000L, 0x1.fffffffffffffffep+8191L}) {
-    const Bits got = extended::BitsOf(Power(x, 2));
-    const Bits want = extended::BitsOf(X87Square(x));
+  for (const char* text : {"1.1", "-3", "0x1.23456789abcdefp-8000", "0x1.fffffffffffffffep+8191"}) {
+    const Extended x = testing::Real(text);
+    const Bits got = Power(x, FromInt64(2)).bits();
+    const Bits want = Square(x).bits();
     EXPECT_EQ(got.significand, want.significand);
     EXPECT_EQ(got.sign_exponent, want.sign_exponent);
   }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frame/fatal_error.h"
-#include "builtins/builtins.h"
+#include "tests/builtins/long_double_calls.h"
 
 namespace triliza {
 namespace {

@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "tests/support/real_literal.h"
+
 namespace triliza {
 namespace {
+
+using testing::Real;
 
 TEST(CountedLoop, PassesAndFinalValue) {
   const struct {
@@ -81,45 +85,53 @@ TEST(CountedLoop, StepZeroRunsUntilTheBodyPassesTheBound) {
 }
 
 struct Query {
-  long double current, from, to, step;
+  const char *current, *from, *to, *step;
   bool continues;
 };
 
-constexpr Query kQueries[] = {
+const Query kQueries[] = {
     // Upward: true while current <= to - step.
-    {0, 1, 3, 1, true},
-    {2, 1, 3, 1, true},
-    {3, 1, 3, 1, false},
-    {3, 1, 4, 2, false},
+    {"0", "1", "3", "1", true},
+    {"2", "1", "3", "1", true},
+    {"3", "1", "3", "1", false},
+    {"3", "1", "4", "2", false},
     // Downward: true while current >= to - step.
-    {4, 3, 1, -1, true},
-    {2, 3, 1, -1, true},
-    {1, 3, 1, -1, false},
+    {"4", "3", "1", "-1", true},
+    {"2", "3", "1", "-1", true},
+    {"1", "3", "1", "-1", false},
     // Start equals bound: only the first test, with current = from - step, passes.
-    {1, 2, 2, 1, true},
-    {2, 2, 2, 1, false},
-    {3, 2, 2, -1, true},
-    {2, 2, 2, -1, false},
+    {"1", "2", "2", "1", true},
+    {"2", "2", "2", "1", false},
+    {"3", "2", "2", "-1", true},
+    {"2", "2", "2", "-1", false},
     // A step that leads away from the bound.
-    {2, 3, 1, 1, false},
-    {-100, 3, 1, 1, false},
-    {0, 1, 3, -1, false},
-    {100, 1, 3, -1, false},
+    {"2", "3", "1", "1", false},
+    {"-100", "3", "1", "1", false},
+    {"0", "1", "3", "-1", false},
+    {"100", "1", "3", "-1", false},
     // Step 0: the same answer for as long as the variable stays where it is.
-    {3, 1, 3, 0, true},
-    {3.5, 1, 3, 0, false},
-    {1, 3, 1, 0, true},
-    {0.5, 3, 1, 0, false},
-    {2, 2, 2, 0, true},
-    {2.5, 2, 2, 0, false},
+    {"3", "1", "3", "0", true},
+    {"3.5", "1", "3", "0", false},
+    {"1", "3", "1", "0", true},
+    {"0.5", "3", "1", "0", false},
+    {"2", "2", "2", "0", true},
+    {"2.5", "2", "2", "0", false},
     // Fractional values compare without tolerance.
-    {2.5, 1, 3, 0.5, true},
-    {2.75, 1, 3, 0.5, false},
+    {"2.5", "1", "3", "0.5", true},
+    {"2.75", "1", "3", "0.5", false},
+    // A NaN anywhere makes every comparison false, which ends the loop.
+    {"nan", "1", "3", "1", false},
+    {"1", "nan", "3", "1", false},
+    {"2", "2", "2", "nan", false},
 };
+
+bool Continues(const Query& q) {
+  return LoopContinues(Real(q.current), Real(q.from), Real(q.to), Real(q.step));
+}
 
 TEST(LoopContinues, Rules) {
   for (const Query& q : kQueries) {
-    EXPECT_EQ(LoopContinues(q.current, q.from, q.to, q.step), q.continues)
+    EXPECT_EQ(Continues(q), q.continues)
         << q.current << " in " << q.from << " to " << q.to << " by " << q.step;
   }
 }
@@ -127,8 +139,8 @@ TEST(LoopContinues, Rules) {
 TEST(LoopContinues, AskingAgainGivesTheSameAnswer) {
   for (int round = 0; round < 2; ++round) {
     for (auto q = std::rbegin(kQueries); q != std::rend(kQueries); ++q) {
-      EXPECT_EQ(LoopContinues(q->current, q->from, q->to, q->step), q->continues);
-      EXPECT_EQ(LoopContinues(q->current, q->from, q->to, q->step), q->continues);
+      EXPECT_EQ(Continues(*q), q->continues);
+      EXPECT_EQ(Continues(*q), q->continues);
     }
   }
 }
@@ -136,17 +148,21 @@ TEST(LoopContinues, AskingAgainGivesTheSameAnswer) {
 // From 0 to 1 by a third: after two advances, current + step rounds to exactly 1, but to - step
 // rounds below current, so the pass that would land on the bound does not run.
 TEST(LoopContinues, FractionalStepComparesWithBoundMinusStep) {
-  const long double step = 1.0L / 3.0L;
-  long double v = 0.0L - step;
-  std::vector<long double> seen;
-  while (LoopContinues(v, 0.0L, 1.0L, step)) {
-    v += step;
+  ExtendedStatus status;
+  const Extended zero;
+  const Extended one = FromInt64(1);
+  const Extended step = Divide(one, FromInt64(3), status);
+  Extended v = Subtract(zero, step, status);
+  std::vector<Extended> seen;
+  while (LoopContinues(v, zero, one, step)) {
+    v = Add(v, step, status);
     seen.push_back(v);
   }
   ASSERT_EQ(seen.size(), 3u);
-  EXPECT_EQ(seen[0], 0.0L);
-  EXPECT_LT(seen[2], 1.0L);
-  EXPECT_EQ(seen[2] + step, 1.0L);  // the reading current + step <= to would have passed
+  EXPECT_EQ(CompareQuiet(seen[0], zero, status), Ordering::Equal);
+  EXPECT_EQ(CompareQuiet(seen[2], one, status), Ordering::Less);
+  // The reading current + step <= to would have passed.
+  EXPECT_EQ(CompareQuiet(Add(seen[2], step, status), one, status), Ordering::Equal);
 }
 
 }  // namespace

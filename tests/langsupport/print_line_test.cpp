@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/real_literal.h"
+
 namespace triliza {
 namespace {
 
@@ -30,9 +32,9 @@ TEST(PrintLine, WordsOfTruth) {
 }
 
 TEST(PrintLine, EachItemFollowedByOneSpace) {
-  const long double two_and_a_half = 2.5L;
-  const long double three = 3.0L;
-  const long double minus_an_eighth = -0.125L;
+  const Extended two_and_a_half = testing::Real("2.5");
+  const Extended three = FromInt64(3);
+  const Extended minus_an_eighth = testing::Real("-0.125");
   const ShortString row_label("1|");
   const ShortString empty_cell("-");
   const ShortString omicron(kOmicron);

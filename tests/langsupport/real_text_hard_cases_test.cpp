@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "builtins/x87_real.h"
 #include "fuzz/support/exact_real_text.h"
 #include "fuzz/support/extended_bits.h"
 #include "langsupport/eighteen_digits.h"
@@ -47,11 +48,12 @@ void AddWithNeighbours(std::vector<long double>& values, long double value) {
 void ExpectExact(const std::vector<long double>& values) {
   for (const long double magnitude : values) {
     for (const long double value : {magnitude, -magnitude}) {
-      const ExtendedBits bits = fuzz::BitsOf(value);
-      ASSERT_EQ(RealToText(value), ExactRealText(value))
+      const Extended real = x87::FromLongDouble(value);
+      const ExtendedBits bits = real.bits();
+      ASSERT_EQ(RealToText(real), ExactRealText(real))
           << std::hex << bits.sign_exponent << ' ' << bits.significand;
     }
-    const ExtendedBits bits = fuzz::BitsOf(magnitude);
+    const ExtendedBits bits = x87::BitsOf(magnitude);
     const int binary_exponent = bits.biased_exponent() - kBias - 63;
     if (bits.biased_exponent() - kBias < -14) continue;
     const EighteenDigits fast = RoundToEighteenDigits(bits.significand, binary_exponent);
@@ -79,7 +81,7 @@ TEST(RealToTextHardCases, TiesAtTheEighteenthDigitGoToTheEvenDigit) {
   };
   std::vector<long double> values;
   for (const auto& c : cases) {
-    EXPECT_EQ(RealToText(c.value), c.text) << c.text;
+    EXPECT_EQ(RealToText(x87::FromLongDouble(c.value)), c.text) << c.text;
     AddWithNeighbours(values, c.value);
   }
   // Each odd multiple of 2^-(k + 1) above 10^(17 - k) is a tie once scaled by 10^k, and exact in
@@ -156,7 +158,7 @@ TEST(RealToTextHardCases, TheEndsOfTheRangeAndRawEncodings) {
       {Raw(0x7FFF, kIntegerBit | 1), "Nan"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(RealToText(c.value), c.text) << c.text;
+    EXPECT_EQ(RealToText(x87::FromLongDouble(c.value)), c.text) << c.text;
   ExpectExact({LDBL_MAX, LDBL_MIN, LDBL_TRUE_MIN, 0.005L, std::ldexp(1.0L, -14),
                std::nextafter(std::ldexp(1.0L, -14), 1.0L), std::nextafter(1.0L, 0.0L),
                std::nextafter(1e36L, 0.0L), 1e36L});

@@ -23,7 +23,7 @@
 
 #if defined(__GLIBC__) && (defined(__i386__) || defined(__x86_64__))
 #define TRILIZA_HAS_STRTOLD_REFERENCE 1
-#include "langsupport/extended_real.h"
+#include "builtins/x87_real.h"
 #endif
 
 namespace triliza {
@@ -238,7 +238,7 @@ void ExpectAsStrtold(const std::string& text) {
   const long double value = std::strtold(text.c_str(), &end);
   const bool out_of_range = errno == ERANGE;
   const RealFromText read = TextToReal(text);
-  ASSERT_EQ(Hex(read.value), Hex(Extended(extended::BitsOf(value)))) << text.substr(0, 100);
+  ASSERT_EQ(Hex(read.value), Hex(x87::FromLongDouble(value))) << text.substr(0, 100);
   ASSERT_EQ(read.length, static_cast<std::size_t>(end - text.c_str())) << text.substr(0, 100);
   ASSERT_EQ(read.out_of_range, out_of_range) << text.substr(0, 100);
 }

@@ -1,22 +1,27 @@
-// The one real type: 80-bit extended precision with a 64-bit significand, as the x87 holds it in
-// a long double.
+// The extended real as the x87 holds it, in a long double, and the bridge between that and the
+// portable value type. x86 only: the built-ins that still compute with x87 instructions convert
+// their arguments and results here, at their edges.
 #pragma once
+
+#if !defined(__i386__) && !defined(__x86_64__)
+#error "builtins/x87_real.h is for x86 builds only"
+#endif
 
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
+#include "langsupport/extended.h"
 #include "langsupport/extended_bits.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64,
               "long double must be the 80-bit extended type (64-bit significand)");
 
-// Names of their own, beside any that a file keeps for itself.
-namespace triliza::extended {
+namespace triliza::x87 {
 
 // The first ten bytes hold the value on every x86 ABI; the rest of the object is padding.
-inline Bits BitsOf(const long double& value) {
-  Bits bits;
+inline extended::Bits BitsOf(const long double& value) {
+  extended::Bits bits;
   std::memcpy(&bits.significand, &value, sizeof bits.significand);
   // The sign and exponent are read as the two bytes they are. A value the x87 has just stored,
   // an argument most often, can be read back straight from that store only within the bytes it
@@ -33,7 +38,7 @@ inline Bits BitsOf(const long double& value) {
 
 // The ten bytes of the value are all written; the padding after them is no part of it, so it is
 // left as it is rather than zeroed through the x87 first.
-inline long double FromBits(Bits bits) {
+inline long double FromBits(extended::Bits bits) {
   long double value;
   std::memcpy(&value, &bits.significand, sizeof bits.significand);
   std::memcpy(reinterpret_cast<char*>(&value) + sizeof bits.significand, &bits.sign_exponent,
@@ -41,4 +46,12 @@ inline long double FromBits(Bits bits) {
   return value;
 }
 
-}  // namespace triliza::extended
+// Bit for bit both ways: every encoding, refused ones included, crosses unchanged.
+inline long double ToLongDouble(Extended x) {
+  return FromBits(x.bits());
+}
+inline Extended FromLongDouble(const long double& x) {
+  return Extended(BitsOf(x));
+}
+
+}  // namespace triliza::x87
