@@ -20,7 +20,9 @@ FlaggedPower IntegerWholePower(Extended base, std::uint32_t steps, bool divide);
 
 #if defined(__i386__) || defined(__x86_64__)
 // The same with x87 instructions, in full precision and rounding to nearest whatever the
-// caller's control word; the caller's x87 flags and control word are left as they were.
+// caller's control word; the caller's x87 flags and control word are left as they were. The
+// status also holds what the caller's x87 flags held, faults aside: the x87's sticky flags are
+// cleared first only when a fault is among them, which is all that Power checks.
 FlaggedPower X87WholePower(Extended base, std::uint32_t steps, bool divide);
 #endif
 

@@ -1,143 +1,133 @@
+// The numeric built-ins where their results are exact: signs, zeros, infinities and NaNs, whole
+// powers against the plain loop of rounded products, and the ends of the exponent range. On every
+// machine: the values are written as text and compared bit for bit.
 #include <gtest/gtest.h>
 
-#include <cfenv>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <limits>
-#include <numbers>
+#include <string>
 #include <vector>
 
+#include "builtins/builtins.h"
+#include "demo/real_argument.h"
 #include "frame/fatal_error.h"
-#include "tests/builtins/long_double_calls.h"
+#include "tests/support/real_literal.h"
 
 namespace triliza {
 namespace {
 
-constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
-constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
-constexpr long double kStoredTwoPi = 0xC90FDAA22168C23Cp-61L;
+using demo::BitsText;
+using testing::Real;
 
-// Within a few units in the last place of a 64-bit significand.
-void ExpectClose(long double actual, long double expected, long double ulps = 4) {
-  const long double tolerance = std::fabs(expected) * ulps * 0x1p-63L;
-  EXPECT_LE(std::fabs(actual - expected), tolerance)
-      << "actual " << static_cast<double>(actual) << ", expected " << static_cast<double>(expected);
+// 2π as stored for the reduction of angles from 2^63 on.
+constexpr Extended kStoredTwoPi = Extended::FromFields(0x4001, 0xC90FDAA22168C23C);
+
+bool IsNaN(Extended x) {
+  const ExtendedClass kind = Classify(x);
+  return kind == ExtendedClass::QuietNaN || kind == ExtendedClass::SignallingNaN;
 }
 
 TEST(Tangent, ZeroAndOddness) {
-  EXPECT_EQ(Tangent(0.0L), 0.0L);
-  EXPECT_TRUE(std::signbit(Tangent(-0.0L)));
-  for (long double x : {0.5L, 1.0L, 1.5L, 100.0L, 1e10L, 0x1p63L - 1, 0x1p63L, 1e30L, 1e4000L}) {
-    EXPECT_EQ(Tangent(-x), -Tangent(x)) << static_cast<double>(x);
+  EXPECT_EQ(BitsText(Tangent(Extended())), BitsText(Extended()));
+  EXPECT_EQ(BitsText(Tangent(Real("-0"))), BitsText(Real("-0")));
+  for (const char* x :
+       {"0.5", "1", "1.5", "100", "1e10", "9223372036854775807", "0x1p63", "1e30", "1e4000"}) {
+    EXPECT_EQ(BitsText(Tangent(Negate(Real(x)))), BitsText(Negate(Tangent(Real(x))))) << x;
   }
 }
 
-TEST(Tangent, BelowTwoToThe63TakesTheAngleItself) {
-  for (long double x :
-       {0.5L, 1.0L, std::numbers::pi_v<long double> / 4, 1.5707963L, 1e10L, 0x1p63L - 1}) {
-    ExpectClose(Tangent(x), std::tan(x));
+TEST(Tangent, FromTwoToThe63WholeMultiplesOfTheStoredTwoPiLeaveNoRemainder) {
+  // Though they are far from multiples of 2π itself (numeric_host_test).
+  for (const char* multiple : {"0x1p62", "0x1p63", "0x1p100"}) {
+    ExtendedStatus status;
+    const Extended x = Multiply(kStoredTwoPi, Real(multiple), status);
+    EXPECT_EQ(BitsText(Tangent(x)), BitsText(Extended())) << multiple;
   }
-}
-
-TEST(Tangent, FromTwoToThe63ReducesByTheStoredTwoPi) {
-  // Whole multiples of the stored constant leave no remainder, though they are far from
-  // multiples of 2π itself.
-  for (long double multiple : {0x1p62L, 0x1p63L, 0x1p100L}) {
-    const long double x = kStoredTwoPi * multiple;
-    EXPECT_EQ(Tangent(x), 0.0L);
-    EXPECT_GT(std::fabs(std::tan(x)), 0.1L);
-  }
-  // 2^63 less its nearest multiple of the constant: a fused multiply-add forms it exactly for a
-  // quotient near the true one, and the steps by the constant that bring it into -π..π are exact.
-  const long double x = 0x1p63L;
-  long double remainder = std::fma(-std::rint(x / kStoredTwoPi), kStoredTwoPi, x);
-  while (remainder > kStoredTwoPi / 2)
-    remainder -= kStoredTwoPi;
-  while (remainder < -kStoredTwoPi / 2)
-    remainder += kStoredTwoPi;
-  ExpectClose(Tangent(x), std::tan(remainder));
-  ExpectClose(Tangent(-x), -std::tan(remainder));
 }
 
 TEST(Tangent, QuietNaNPassesThrough) {
-  EXPECT_TRUE(std::isnan(Tangent(kNaN)));
+  EXPECT_TRUE(IsNaN(Tangent(Real("nan"))));
 }
 
 TEST(NaturalLog, ExactValues) {
-  EXPECT_EQ(NaturalLog(1.0L), 0.0L);
-  EXPECT_EQ(NaturalLog(2.0L), std::numbers::ln2_v<long double>);
-  EXPECT_EQ(NaturalLog(kInfinity), kInfinity);
-}
-
-TEST(NaturalLog, MatchesTheHostLogarithm) {
-  for (long double x : {std::numbers::e_v<long double>, 10.0L, 0.5L, 3.0L, 1e-300L, 1e-4940L,
-                        std::numeric_limits<long double>::max()}) {
-    ExpectClose(NaturalLog(x), std::log(x), 2);
-  }
+  EXPECT_EQ(BitsText(NaturalLog(FromInt64(1))), BitsText(Extended()));
+  EXPECT_EQ(BitsText(NaturalLog(FromInt64(2))),
+            BitsText(Real("0.6931471805599453094172321214581765680755")));
+  EXPECT_EQ(BitsText(NaturalLog(testing::kInfinity)), BitsText(testing::kInfinity));
 }
 
 struct PowerCase {
-  long double x;
-  long double y;
-  long double expected;
+  const char* x;
+  const char* y;
+  const char* expected;
 };
 
-TEST(Power, WholeAndZeroExponents) {
-  const PowerCase cases[] = {
-      {2, 10, 1024},    {2, -2, 0.25},     {-2, 3, -8},    {-8, 2, 64},
-      {-2, -3, -0.125}, {5, 0, 1},         {0, 0, 1},      {0, -0.0L, 1},
-      {kNaN, 0, 1},     {kInfinity, 0, 1}, {0, 2, 0},      {kInfinity, -1, 0},
-      {2, -20000, 0},   {10, -5000, 0},    {1, 100000, 1}, {-1, 100001, -1},
-  };
+void ExpectPowers(const std::vector<PowerCase>& cases) {
   for (const auto& [x, y, expected] : cases) {
-    EXPECT_EQ(Power(x, y), expected) << static_cast<double>(x) << " ^ " << static_cast<double>(y);
+    EXPECT_EQ(BitsText(Power(Real(x), Real(y))), BitsText(Real(expected))) << x << " ^ " << y;
   }
+}
+
+TEST(Power, WholeAndZeroExponents) {
+  ExpectPowers({
+      {"2", "10", "1024"},
+      {"2", "-2", "0.25"},
+      {"-2", "3", "-8"},
+      {"-8", "2", "64"},
+      {"-2", "-3", "-0.125"},
+      {"5", "0", "1"},
+      {"0", "0", "1"},
+      {"0", "-0", "1"},
+      {"nan", "0", "1"},
+      {"inf", "0", "1"},
+      {"0", "2", "0"},
+      {"inf", "-1", "0"},
+      {"2", "-20000", "0"},
+      {"10", "-5000", "0"},
+      {"1", "100000", "1"},
+      {"-1", "100001", "-1"},
+  });
 }
 
 TEST(Power, ARunOfStepsEndsOnTheValueAndSignOfEveryStepTaken) {
   // Zero, infinity or NaN reached early; the sign of the rest follows the count of steps left.
-  const PowerCase cases[] = {
-      {-2, -2147483648.0L, 0},          {-0x1p-16000L, 2147483647, -0.0L},
-      {-0x1p-16000L, 2147483646, 0},    {-kInfinity, 2147483647, -kInfinity},
-      {-kInfinity, -2147483647, -0.0L}, {0.5L, 2147483647, 0},
-  };
-  for (const auto& [x, y, expected] : cases) {
-    const long double result = Power(x, y);
-    EXPECT_EQ(result, expected) << static_cast<double>(x) << " ^ " << static_cast<double>(y);
-    EXPECT_EQ(std::signbit(result), std::signbit(expected));
-  }
-  EXPECT_TRUE(std::isnan(Power(kNaN, 2147483647)));
+  ExpectPowers({
+      {"-2", "-2147483648", "0"},
+      {"-0x1p-16000", "2147483647", "-0"},
+      {"-0x1p-16000", "2147483646", "0"},
+      {"-inf", "2147483647", "-inf"},
+      {"-inf", "-2147483647", "-0"},
+      {"0.5", "2147483647", "0"},
+  });
+  EXPECT_TRUE(IsNaN(Power(Real("nan"), Real("2147483647"))));
 }
 
-// 1.0 multiplied (divided, for a negative exponent) step by step, each result rounded; whether
-// a fault was flagged on the way.
+// 1.0 multiplied (divided, for a negative exponent) step by step, each result rounded, with no
+// look at whether it has settled; whether a fault was flagged on the way.
 struct PlainLoop {
-  long double result;
+  Extended result;
   bool faulted;
 };
-PlainLoop PlainPower(long double base, std::int32_t exponent) {
-  std::feclearexcept(FE_ALL_EXCEPT);
-  volatile long double product = 1.0L;
-  for (std::int32_t step = 0; step < std::abs(exponent); ++step)
-    product = exponent < 0 ? product / base : product * base;
-  const bool faulted = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0;
-  std::feclearexcept(FE_ALL_EXCEPT);
-  return {product, faulted};
-}
-
-bool SameBits(long double a, long double b) {
-  return std::memcmp(&a, &b, 10) == 0;
+PlainLoop PlainPower(Extended base, std::int32_t exponent) {
+  ExtendedStatus status;
+  Extended product = FromInt64(1);
+  const std::int64_t steps = exponent < 0 ? -std::int64_t{exponent} : exponent;
+  for (std::int64_t step = 0; step < steps; ++step) {
+    product = exponent < 0 ? Divide(product, base, status) : Multiply(product, base, status);
+  }
+  return {product, status.Faulted()};
 }
 
 TEST(Power, ASettledProductGivesTheBitsOfThePlainLoop) {
   // Products that settle on a denormal, on zero, on an infinity, on one, or flip sign only, and
   // some that never settle; exponents on both sides of the steps between two looks.
-  const long double bases[] = {0.6L,  -0.6L,     0.75L,           -0.75L,      0.999L,
-                               -1.0L, 1.0L,      1.0L - 0x1p-64L, 0.0L,        -0.0L,
-                               kNaN,  kInfinity, -kInfinity,      0x1p-16440L, -0x1p-16440L,
-                               -1.5L, 1e-3L,     10.0L,           -1.1L,       1.0L + 0x1p-63L};
+  std::vector<Extended> bases;
+  for (const char* text : {"0.6",   "-0.6",       "0.75",        "-0.75",
+                           "0.999", "-1",         "1",           "0x1.fffffffffffffffep-1",
+                           "0",     "-0",         "nan",         "inf",
+                           "-inf",  "0x1p-16440", "-0x1p-16440", "-1.5",
+                           "1e-3",  "10",         "-1.1",        "0x1.0000000000000002p0"}) {
+    bases.push_back(Real(text));
+  }
   std::vector<std::int32_t> exponents;
   for (std::int32_t n = 1; n <= 40; ++n) {
     exponents.push_back(n);
@@ -147,15 +137,14 @@ TEST(Power, ASettledProductGivesTheBitsOfThePlainLoop) {
     exponents.push_back(n);
     exponents.push_back(-n);
   }
-  for (const long double base : bases) {
+  for (const Extended base : bases) {
     for (const std::int32_t n : exponents) {
-      SCOPED_TRACE(testing::Message() << std::hexfloat << base << " ^ " << n);
+      SCOPED_TRACE(::testing::Message() << BitsText(base) << " ^ " << n);
       const PlainLoop plain = PlainPower(base, n);
       if (plain.faulted) {
-        EXPECT_THROW(Power(base, n), FatalError);
+        EXPECT_THROW(Power(base, FromInt64(n)), FatalError);
       } else {
-        const long double result = Power(base, n);
-        EXPECT_TRUE(SameBits(result, plain.result)) << result << " against " << plain.result;
+        EXPECT_EQ(BitsText(Power(base, FromInt64(n))), BitsText(plain.result));
       }
     }
   }
@@ -164,45 +153,43 @@ TEST(Power, ASettledProductGivesTheBitsOfThePlainLoop) {
 TEST(Power, AProductStuckOnADenormalEndsWithoutTheRemainingSteps) {
   // The smallest denormal times 0.6 rounds back to itself: the remaining steps, about a
   // billion, only flip the sign; the plain loop would take minutes.
-  constexpr long double kSmallestDenormal = 0x1p-16445L;
-  EXPECT_TRUE(SameBits(Power(-0.6L, 999'999'999), -kSmallestDenormal));
-  EXPECT_TRUE(SameBits(Power(-0.6L, 1'000'000'000), kSmallestDenormal));
-  EXPECT_TRUE(SameBits(Power(-1 / 0.6L, -2'147'483'648.0L), kSmallestDenormal));
+  const Extended smallest = testing::kSmallestDenormal;
+  EXPECT_EQ(BitsText(Power(Real("-0.6"), FromInt64(999'999'999))), BitsText(Negate(smallest)));
+  EXPECT_EQ(BitsText(Power(Real("-0.6"), FromInt64(1'000'000'000))), BitsText(smallest));
+  ExtendedStatus status;
+  const Extended reciprocal = Divide(FromInt64(-1), Real("0.6"), status);
+  EXPECT_EQ(BitsText(Power(reciprocal, FromInt64(-2'147'483'648))), BitsText(smallest));
 }
 
 TEST(Power, RoundingIsThatOfTheRepeatedProducts) {
-  long double product = 1.0L;
+  // A correctly rounded power differs from both (numeric_host_test), so these tell them apart.
+  ExtendedStatus status;
+  const Extended one_point_one = Real("1.1");
+  Extended product = FromInt64(1);
   for (int step = 0; step < 1000; ++step)
-    product *= 1.1L;
-  EXPECT_EQ(Power(1.1L, 1000), product);
-  long double quotient = 1.0L;
+    product = Multiply(product, one_point_one, status);
+  EXPECT_EQ(BitsText(Power(one_point_one, FromInt64(1000))), BitsText(product));
+  Extended quotient = FromInt64(1);
   for (int step = 0; step < 500; ++step)
-    quotient /= 3.0L;
-  EXPECT_EQ(Power(3, -500), quotient);
-  // A correctly rounded power differs from both, so the comparisons above tell them apart.
-  EXPECT_NE(std::pow(1.1L, 1000.0L), product);
-  EXPECT_NE(std::pow(3.0L, -500.0L), quotient);
+    quotient = Divide(quotient, FromInt64(3), status);
+  EXPECT_EQ(BitsText(Power(FromInt64(3), FromInt64(-500))), BitsText(quotient));
 }
 
-TEST(Power, FractionalExponentsGoThroughTheLogarithm) {
-  ExpectClose(Power(2, 0.5L), std::sqrt(2.0L));
-  ExpectClose(Power(4, -0.5L), 0.5L);
-  ExpectClose(Power(10, 2.5L), std::pow(10.0L, 2.5L), 16);
-  ExpectClose(Power(0.3L, 7.25L), std::pow(0.3L, 7.25L), 16);
-  EXPECT_EQ(Power(1, 0.5L), 1.0L);
-  EXPECT_EQ(Power(kInfinity, 0.5L), kInfinity);
-  EXPECT_EQ(Power(kInfinity, -0.5L), 0.0L);
-  EXPECT_TRUE(std::isnan(Power(kNaN, 0.5L)));
+TEST(Power, FractionalExponentsOfOneAndOfTheSpecialBases) {
+  ExpectPowers({{"1", "0.5", "1"}, {"inf", "0.5", "inf"}, {"inf", "-0.5", "0"}});
+  EXPECT_TRUE(IsNaN(Power(Real("nan"), Real("0.5"))));
 }
 
 TEST(Power, UnderflowPassesSilentlyNearTheExponentLimits) {
   // Whole parts of -2147483648 and 2147483647 fit 32 bits; these take the fractional path.
-  EXPECT_EQ(Power(2, -2147483648.5L), 0.0L);
-  EXPECT_EQ(Power(0.5L, 2147483647.5L), 0.0L);
-  EXPECT_EQ(Power(2, -20000.5L), 0.0L);
-  const long double denormal = Power(2, -16400);
-  EXPECT_EQ(std::fpclassify(denormal), FP_SUBNORMAL);
-  EXPECT_EQ(denormal, std::ldexp(1.0L, -16400));
+  ExpectPowers({
+      {"2", "-2147483648.5", "0"},
+      {"0.5", "2147483647.5", "0"},
+      {"2", "-20000.5", "0"},
+  });
+  const Extended denormal = Power(FromInt64(2), FromInt64(-16400));
+  EXPECT_EQ(Classify(denormal), ExtendedClass::Denormal);
+  EXPECT_EQ(BitsText(denormal), BitsText(Real("0x1p-16400")));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,8 @@ void ExpectSame(Extended base, std::uint32_t steps, bool divide) {
   SCOPED_TRACE(::testing::Message() << std::hex << base.sign_exponent() << ' ' << base.significand()
                                     << (divide ? " ^ -" : " ^ ") << std::dec << steps);
   const FlaggedPower integer = IntegerWholePower(base, steps, divide);
+  // The x87's status holds what its flags held before, as the caller left them.
+  std::feclearexcept(FE_ALL_EXCEPT);
   const FlaggedPower x87 = X87WholePower(base, steps, divide);
   EXPECT_EQ(integer.value.bits(), x87.value.bits());
   EXPECT_EQ(integer.status.flags(), x87.status.flags());
@@ -32,16 +35,34 @@ void ExpectSame(Extended base, std::uint32_t steps, bool divide) {
 // some that never settle, and every kind of encoding, refused ones included.
 std::vector<Extended> Bases() {
   std::vector<Extended> bases;
-  for (const char* text : {"0.6", "-0.6", "0.75", "-0.75", "0.999", "-1", "1", "1.5", "-1.5",
-                           "0.001", "10", "-1.1", "0x1p-16440", "-0x1p-16440", "0x1p16000",
-                           "0x1.0000000000000002p0", "0x1.fffffffffffffffep-1", "0", "-0",
-                           "nan", "inf", "-inf"}) {
+  for (const char* text : {"0.6",
+                           "-0.6",
+                           "0.75",
+                           "-0.75",
+                           "0.999",
+                           "-1",
+                           "1",
+                           "1.5",
+                           "-1.5",
+                           "0.001",
+                           "10",
+                           "-1.1",
+                           "0x1p-16440",
+                           "-0x1p-16440",
+                           "0x1p16000",
+                           "0x1.0000000000000002p0",
+                           "0x1.fffffffffffffffep-1",
+                           "0",
+                           "-0",
+                           "nan",
+                           "inf",
+                           "-inf"}) {
     bases.push_back(Real(text));
   }
   bases.push_back(testing::kSmallestDenormal);
   bases.push_back(Negate(testing::kLargest));
-  bases.push_back(Extended::FromFields(0x7FFF, kIntegerBit | 1));  // a signalling NaN
-  bases.push_back(Extended::FromFields(0, kIntegerBit));           // a pseudo-denormal
+  bases.push_back(Extended::FromFields(0x7FFF, kIntegerBit | 1));   // a signalling NaN
+  bases.push_back(Extended::FromFields(0, kIntegerBit));            // a pseudo-denormal
   bases.push_back(Extended::FromFields(0x3FFF, kIntegerBit >> 1));  // an unnormal
   return bases;
 }
