@@ -1,7 +1,8 @@
 // The numeric built-ins beside their anchors, measured in the same run: glibc's powl, tanl and
-// logl for single calls (on x86, where long double is the x87's extended real), a plain loop of dependent multiplications for a long whole power, and
-// a plain loop of just the steps that matter for a power whose product settles on a denormal.
-// The ratios and their goals close the output; --benchmark_repetitions=N takes the medians.
+// logl for single calls (on x86, where long double is the x87's extended real), a plain loop of
+// dependent multiplications for a long whole power, and a plain loop of just the steps that matter
+// for a power whose product settles on a denormal. The ratios and their goals close the output;
+// --benchmark_repetitions=N takes the medians.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -118,9 +119,8 @@ void OneBase(benchmark::State& state, Value base, Compute compute) {
 }
 
 void PowerLongWholeExponent(benchmark::State& state) {
-  OneBase(state, triliza::x87::FromLongDouble(kNearOne), [](Extended base) {
-    return triliza::Power(base, triliza::FromInt64(kLongExponent));
-  });
+  OneBase(state, triliza::x87::FromLongDouble(kNearOne),
+          [](Extended base) { return triliza::Power(base, triliza::FromInt64(kLongExponent)); });
 }
 void DependentMultiplications(benchmark::State& state) {
   OneBase(state, kNearOne, [](long double base) { return PlainProducts(base, kLongExponent); });

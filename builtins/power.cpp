@@ -28,8 +28,8 @@ FlaggedPower WholePower(Extended base, std::uint32_t steps, bool divide) {
   // The exponent is read from its fields, with integer operations only: nothing is rounded.
   const extended::Bits bits = y.bits();
   const int binary_exponent = bits.biased_exponent() - extended::kExponentBias;
-  if (binary_exponent < 0) {                            // |y| < 1, denormals included
-    if (bits.significand == 0) return FromInt64(1);     // for every base
+  if (binary_exponent < 0) {                         // |y| < 1, denormals included
+    if (bits.significand == 0) return FromInt64(1);  // for every base
     return FractionalPower(x, y);
   }
   // Whole parts that do not fit 32 bits fail, and so do an infinity and a NaN.

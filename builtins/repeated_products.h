@@ -22,8 +22,8 @@ inline constexpr std::uint32_t kStepsPerLook = 32;
 // is. The steps that remain are then not taken: with 2^31 of them, each a microcode assist on a
 // denormal, they would take minutes.
 template <bool kDivide, typename Arithmetic>
-typename Arithmetic::Value RepeatedProducts(Arithmetic& arithmetic,
-                                            typename Arithmetic::Value base, std::uint32_t steps) {
+typename Arithmetic::Value RepeatedProducts(Arithmetic& arithmetic, typename Arithmetic::Value base,
+                                            std::uint32_t steps) {
   using Value = typename Arithmetic::Value;
   Value product = arithmetic.One();
   while (steps >= kStepsPerLook) {

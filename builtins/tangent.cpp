@@ -1,7 +1,7 @@
 #include <cstdint>
 
-#include "builtins/builtins.h"
 #include "builtins/angle_reduction.h"
+#include "builtins/builtins.h"
 #include "builtins/fault_watch.h"
 #include "builtins/x87.h"
 

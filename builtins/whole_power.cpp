@@ -18,9 +18,7 @@ struct IntegerArithmetic {
   Extended Step(Extended value, Extended base) {
     return kDivide ? Divide(value, base, status) : Multiply(value, base, status);
   }
-  bool IsNaN(Extended value) {
-    return CompareQuiet(value, value, status) == Ordering::Unordered;
-  }
+  bool IsNaN(Extended value) { return CompareQuiet(value, value, status) == Ordering::Unordered; }
   bool SameMagnitude(Extended a, Extended b) {
     return CompareQuiet(Abs(a), Abs(b), status) == Ordering::Equal;
   }

@@ -11,16 +11,16 @@
 #include <string>
 #include <string_view>
 
-#include "frame/program.h"
-#include "frame/program_stop.h"
 #include "builtins/builtins.h"
 #include "demo/bits_mode.h"
 #include "demo/real_argument.h"
+#include "frame/program.h"
+#include "frame/program_stop.h"
 #include "langsupport/print_line.h"
 #include "platform/headless/headless_program.h"
 #include "platform/headless/key_source.h"
-#include "platform/launch.h"
 #include "platform/headless/text_sink.h"
+#include "platform/launch.h"
 #include "platform/standard_output.h"
 #include "text/host_text.h"
 

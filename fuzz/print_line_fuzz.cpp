@@ -49,8 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bits.sign_exponent = input.Value<std::uint16_t>();
         item.RealValue = &reals.emplace_back(ExtendedFromBits(bits));
         // Infinities and NaNs never reach a line; their text is the implementation's.
-        text = item.RealValue->biased_exponent() != kMaxBiasedExponent ? ExactRealText(*item.RealValue)
-                                              : RealToText(*item.RealValue);
+        text = item.RealValue->biased_exponent() != kMaxBiasedExponent
+                   ? ExactRealText(*item.RealValue)
+                   : RealToText(*item.RealValue);
         break;
       }
       case ValueKind::String:

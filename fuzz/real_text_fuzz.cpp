@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const triliza::Extended value = ExtendedFromBits(bits);
   const std::string text = triliza::RealToText(value);
   Require(text.size() <= 255, "a real's text fits a line");
-  if (value.biased_exponent() != kMaxBiasedExponent) Require(text == ExactRealText(value), "RealToText is exactly rounded");
+  if (value.biased_exponent() != kMaxBiasedExponent)
+    Require(text == ExactRealText(value), "RealToText is exactly rounded");
   return 0;
 }

@@ -141,8 +141,7 @@ std::string RealToText(Extended value) {
   // A whole number has no fraction bits set; below 1 no value is whole.
   const bool whole =
       binary_exponent >= 0 ||
-      (binary_exponent > -64 &&
-       (significand & ((std::uint64_t{1} << -binary_exponent) - 1)) == 0);
+      (binary_exponent > -64 && (significand & ((std::uint64_t{1} << -binary_exponent) - 1)) == 0);
   const int decimals = whole ? 0 : 2;
 
   const EighteenDigits digits = RoundToEighteenDigits(significand, binary_exponent);

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "langsupport/extended.h"
 #include "builtins/x87_real.h"
+#include "langsupport/extended.h"
 
 namespace triliza::x87_reference {
 
