@@ -1,5 +1,6 @@
 #include "builtins/angle_reduction.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -18,20 +19,12 @@ constexpr std::uint32_t kTwoOverPi[8] = {0xA2F9836E, 0x4E441529, 0xFC2757D1, 0xF
 // π/2 × 2^127, rounded to 128 bits, most significant word first.
 constexpr std::uint32_t kHalfPi[4] = {0xC90FDAA2, 0x2168C234, 0xC4C6628B, 0x80DC1CD1};
 
-// Just below π/4: smaller angles are their own remainder.
-constexpr long double kQuarterPi = 0xC90FDAA22168C234p-64L;
+// π/4 rounded down to 64 bits, with the exponent of its integer bit: smaller angles are their
+// own remainder.
+constexpr std::uint64_t kQuarterPiSignificand = 0xC90FDAA22168C234;
+constexpr int kQuarterPiExponent = -1;
 
 constexpr std::uint64_t kLow32 = 0xFFFFFFFFu;
-
-// significand × 2^exponent, for a non-zero significand whose value lies in the normal range.
-long double Normalized(bool negative, std::uint64_t significand, int exponent) {
-  const int shift = __builtin_clzll(significand);
-  extended::Bits bits;
-  bits.significand = significand << shift;
-  bits.sign_exponent = static_cast<std::uint16_t>(
-      (negative ? 0x8000 : 0) | (exponent + 63 - shift + extended::kExponentBias));
-  return x87::FromBits(bits);
-}
 
 // A little-endian number of kWords 32-bit words with kPad zero words on either side, so that
 // bits a little outside it read as zero without a test.
@@ -86,14 +79,18 @@ Words<kA + kB> Product(const Words<kA>& a, const Words<kB>& b) {
 
 }  // namespace
 
-ReducedAngle ReduceByHalfPi(long double angle, const extended::Bits& fields) {
-  if (angle <= kQuarterPi) return {angle, 0.0L, 0};
+ReducedAngle ReduceByHalfPi(extended::Normalized angle) {
+  const int angle_exponent = angle.exponent - extended::kExponentBias;
+  if (angle_exponent < kQuarterPiExponent ||
+      (angle_exponent == kQuarterPiExponent && angle.significand <= kQuarterPiSignificand)) {
+    return {false, {angle.significand, 0}, angle_exponent, 0};
+  }
 
   // angle × 2/π as a fixed-point number: the significand times the table, 2^(exponent - 256).
-  const int exponent = fields.biased_exponent() - extended::kExponentBias - 63;  // -64 .. -1
+  const int exponent = angle_exponent - 63;  // -64 .. -1
   Words<2> significand;
-  significand[0] = static_cast<std::uint32_t>(fields.significand & kLow32);
-  significand[1] = static_cast<std::uint32_t>(fields.significand >> 32);
+  significand[0] = static_cast<std::uint32_t>(angle.significand & kLow32);
+  significand[1] = static_cast<std::uint32_t>(angle.significand >> 32);
   const Words<10> product = Product(significand, kTwoOverPiWords);
   const int point = 256 - exponent;  // the bit worth 1
 
@@ -116,28 +113,21 @@ ReducedAngle ReduceByHalfPi(long double angle, const extended::Bits& fields) {
   int leading = 0;
   for (int word = 5; word >= 0 && fraction[word] == 0; --word)
     leading += 32;
-  if (leading == 192) return {0.0L, 0.0L, quarter_turns & 3u};
-  leading += __builtin_clz(fraction[5 - leading / 32]);
+  if (leading == 192) return {negative, {}, 0, quarter_turns & 3u};
+  leading += std::countl_zero(fraction[5 - leading / 32]);
 
-  // The top 128 bits of the fraction, normalized, times π/2.
+  // The top 128 bits of the fraction, normalized (the fraction × 2^(128 + leading)), times π/2.
   Words<4> top;
   for (int word = 0; word < 4; ++word)
     top[word] = fraction.WordAt(64 - leading + 32 * word);
   const Words<8> remainder = Product(top, kHalfPiWords);
   // remainder = the fraction × π/2 × 2^(255 + leading); its top bit is bit 255 or 254.
   const int high_bit = (remainder[7] & 0x80000000u) != 0 ? 255 : 254;
-  const std::uint64_t high = remainder.BitsAt(high_bit - 63);
-  const std::uint64_t low = remainder.BitsAt(high_bit - 127);
-  const int high_exponent = high_bit - 63 - 255 - leading;  // of high's last bit
-  // high rounded to nearest, and what the rounding left over, with its sign.
-  const bool round_up = (low >> 63) != 0;
-  const std::uint64_t rounded = high + (round_up ? 1 : 0);
-  const std::uint64_t left = round_up ? 0 - low : low;
   ReducedAngle result;
+  result.negative = negative;
+  result.significand = {remainder.BitsAt(high_bit - 63), remainder.BitsAt(high_bit - 127)};
+  result.exponent = high_bit - 255 - leading;
   result.quarter_turns = quarter_turns & 3u;
-  result.high = rounded == 0 ? Normalized(negative, std::uint64_t{1} << 63, high_exponent + 1)
-                             : Normalized(negative, rounded, high_exponent);
-  result.low = left == 0 ? 0.0L : Normalized(negative != round_up, left, high_exponent - 64);
   return result;
 }
 

@@ -107,34 +107,6 @@ Extended Sum(Extended a, Extended b, bool b_negative, ExtendedStatus& status) {
                                    status);
 }
 
-// a / b for normalized significands: the 64-bit quotient of the high word (below b) and a zero
-// low word, by two 64-by-32-bit steps; `remainder` gets what is left, below b.
-std::uint64_t DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
-                         std::uint64_t& remainder) {
-  constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
-  const std::uint64_t divisor_high = divisor >> 32;
-  const std::uint64_t divisor_low = divisor & (kBase - 1);
-  const std::uint64_t low_high = low >> 32;
-  const std::uint64_t low_low = low & (kBase - 1);
-  // Each step estimates a 32-bit digit from the divisor's top half; the estimate is at most two
-  // too large, and the tests against the divisor's low half bring it down to the digit.
-  const auto digit = [&](std::uint64_t numerator, std::uint64_t next) {
-    std::uint64_t estimate = numerator / divisor_high;
-    std::uint64_t rest = numerator - estimate * divisor_high;
-    while (estimate >= kBase || estimate * divisor_low > ((rest << 32) | next)) {
-      --estimate;
-      rest += divisor_high;
-      if (rest >= kBase) break;
-    }
-    return estimate;
-  };
-  const std::uint64_t first = digit(high, low_high);
-  const std::uint64_t middle = ((high << 32) | low_high) - first * divisor;
-  const std::uint64_t second = digit(middle, low_low);
-  remainder = ((middle << 32) | low_low) - second * divisor;
-  return (first << 32) | second;
-}
-
 }  // namespace
 
 Extended Add(Extended a, Extended b, ExtendedStatus& status) {
@@ -206,9 +178,9 @@ Extended Divide(Extended a, Extended b, ExtendedStatus& status) {
   std::uint64_t remainder = 0;
   std::uint64_t quotient;
   if (x.significand >= y.significand) {
-    quotient = DivideWide(x.significand >> 1, x.significand << 63, y.significand, remainder);
+    quotient = wide::DivideWide(x.significand >> 1, x.significand << 63, y.significand, remainder);
   } else {
-    quotient = DivideWide(x.significand, 0, y.significand, remainder);
+    quotient = wide::DivideWide(x.significand, 0, y.significand, remainder);
     --exponent;
   }
   // Below the quotient, the remainder against the divisor tells all that rounding needs: under

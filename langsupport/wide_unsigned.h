@@ -19,6 +19,7 @@ struct U128 {
 
 // Words least significant first.
 using U192 = std::array<std::uint64_t, 3>;
+using U256 = std::array<std::uint64_t, 4>;
 
 constexpr U128 MultiplyWideByHalves(std::uint64_t a, std::uint64_t b) {
   constexpr std::uint64_t kLow32 = 0xFFFF'FFFF;
@@ -57,6 +58,53 @@ constexpr void AddCarrying(std::uint64_t& word, std::uint64_t addend, std::uint6
   carry += word < addend ? 1 : 0;
 }
 
+// The full product of two 128-bit numbers.
+constexpr U256 MultiplyWide(U128 a, U128 b) {
+  const U128 low_low = MultiplyWide(a.low, b.low);
+  const U128 low_high = MultiplyWide(a.low, b.high);
+  const U128 high_low = MultiplyWide(a.high, b.low);
+  const U128 high_high = MultiplyWide(a.high, b.high);
+  U256 product = {low_low.low, low_low.high, high_high.low, high_high.high};
+  std::uint64_t carry = 0;
+  AddCarrying(product[1], low_high.low, carry);
+  AddCarrying(product[1], high_low.low, carry);
+  std::uint64_t carry_up = 0;
+  AddCarrying(product[2], carry, carry_up);
+  AddCarrying(product[2], low_high.high, carry_up);
+  AddCarrying(product[2], high_low.high, carry_up);
+  product[3] += carry_up;
+  return product;
+}
+
+// (high, low) / divisor for a normalized divisor (top bit set) and high below it: the 64-bit
+// quotient, by two 64-by-32-bit steps, the only division every machine has in hardware;
+// `remainder` gets what is left, below the divisor.
+constexpr std::uint64_t DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                                   std::uint64_t& remainder) {
+  constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
+  const std::uint64_t divisor_high = divisor >> 32;
+  const std::uint64_t divisor_low = divisor & (kBase - 1);
+  const std::uint64_t low_high = low >> 32;
+  const std::uint64_t low_low = low & (kBase - 1);
+  // Each step estimates a 32-bit digit from the divisor's top half; the estimate is at most two
+  // too large, and the tests against the divisor's low half bring it down to the digit.
+  const auto digit = [&](std::uint64_t numerator, std::uint64_t next) {
+    std::uint64_t estimate = numerator / divisor_high;
+    std::uint64_t rest = numerator - estimate * divisor_high;
+    while (estimate >= kBase || estimate * divisor_low > ((rest << 32) | next)) {
+      --estimate;
+      rest += divisor_high;
+      if (rest >= kBase) break;
+    }
+    return estimate;
+  };
+  const std::uint64_t first = digit(high, low_high);
+  const std::uint64_t middle = ((high << 32) | low_high) - first * divisor;
+  const std::uint64_t second = digit(middle, low_low);
+  remainder = ((middle << 32) | low_low) - second * divisor;
+  return (first << 32) | second;
+}
+
 constexpr U128 Add(U128 a, U128 b) {
   const std::uint64_t low = a.low + b.low;
   return {a.high + b.high + (low < a.low ? 1 : 0), low};
@@ -79,6 +127,12 @@ constexpr U128 ShiftLeft(U128 value, int bits) {
   if (bits == 0) return value;
   if (bits >= 64) return {value.low << (bits - 64), 0};
   return {(value.high << bits) | (value.low >> (64 - bits)), value.low << bits};
+}
+
+constexpr U128 ShiftRight(U128 value, int bits) {
+  if (bits == 0) return value;
+  if (bits >= 64) return {0, value.high >> (bits - 64)};
+  return {value.high >> bits, (value.low >> bits) | (value.high << (64 - bits))};
 }
 
 // Shifted right by any number of bits, every bit shifted out or-ed into the lowest one: what
