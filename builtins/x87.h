@@ -9,17 +9,6 @@
 
 namespace triliza::x87 {
 
-// sin and cos of an angle of at most π/4 in magnitude, where no reduction happens inside.
-struct SineCosine {
-  long double sine;
-  long double cosine;
-};
-inline SineCosine SinCos(long double angle) {
-  SineCosine result;
-  asm("fsincos" : "=t"(result.cosine), "=u"(result.sine) : "0"(angle));
-  return result;
-}
-
 // y × log2 x, rounded once.
 inline long double YLog2X(long double y, long double x) {
   long double result;
@@ -45,28 +34,6 @@ inline long double Scale(long double x, long double k) {
 inline long double RoundToWhole(long double x) {
   long double result;
   asm("frndint" : "=t"(result) : "0"(x));
-  return result;
-}
-
-// x rounded to a whole number in the current rounding mode, for an x that fits 31 bits.
-inline std::int32_t NearestInteger(long double x) {
-  std::int32_t result;
-  asm("fistpl %0" : "=m"(result) : "t"(x) : "st");
-  return result;
-}
-
-// The remainder of x against m whose magnitude is smallest, exact; one fprem1 reduces by at most
-// 63 binary orders, so it repeats until the processor reports the reduction complete.
-inline long double NearestRemainder(long double x, long double m) {
-  long double result;
-  asm("1:\n\t"
-      "fprem1\n\t"
-      "fnstsw %%ax\n\t"
-      "testb $4, %%ah\n\t"
-      "jnz 1b"
-      : "=t"(result)
-      : "0"(x), "u"(m)
-      : "ax", "cc");
   return result;
 }
 

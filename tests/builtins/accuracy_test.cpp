@@ -1,5 +1,6 @@
 // The numeric built-ins against MPFR's correctly rounded results at 320 bits: each within one
-// unit in the last place of the exact value, over the whole range of its argument.
+// unit in the last place of the exact value, over the whole range of its argument. The tangent's
+// are in tangent_accuracy_test.cpp.
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
@@ -17,7 +18,6 @@ namespace triliza {
 namespace {
 
 constexpr mpfr_prec_t kPrecision = 320;
-constexpr long double kStoredTwoPi = 0xC90FDAA22168C23Cp-61L;
 
 // A number of MPFR's, cleared at the end of its scope.
 class Exact {
@@ -56,53 +56,6 @@ std::vector<long double> Spread(int low, int high, int per_binade, std::uint64_t
     }
   }
   return values;
-}
-
-void ExpectTangentWithinOneUlp(long double x) {
-  Exact reference(x);
-  mpfr_tan(reference.get(), reference.get(), MPFR_RNDN);
-  const long double result = Tangent(x);
-  ASSERT_LE(UlpsOff(result, reference.get()), 1.0) << "Tangent(" << std::hexfloat << x << ")";
-}
-
-TEST(TangentAccuracy, EveryBinadeBelowTwoToThe63) {
-  for (const long double x : Spread(-70, 63, 300, 1)) {
-    ExpectTangentWithinOneUlp(x);
-    ExpectTangentWithinOneUlp(-x);
-  }
-}
-
-TEST(TangentAccuracy, AnglesNearestMultiplesOfHalfPi) {
-  // The extended reals closest to k × π/2 leave the smallest remainders, where a short pi
-  // loses every bit.
-  Exact half_pi;
-  mpfr_const_pi(half_pi.get(), MPFR_RNDN);
-  mpfr_div_2ui(half_pi.get(), half_pi.get(), 1, MPFR_RNDN);
-  std::mt19937_64 random(2);
-  std::vector<long double> multiples;
-  for (long double k = 1; k <= 2000; ++k)
-    multiples.push_back(k);
-  for (int i = 0; i < 2000; ++i)
-    multiples.push_back(static_cast<long double>(random() >> (1 + i % 62)));
-  for (const long double k : multiples) {
-    Exact angle(k);
-    mpfr_mul(angle.get(), angle.get(), half_pi.get(), MPFR_RNDN);
-    const long double x = mpfr_get_ld(angle.get(), MPFR_RNDN);
-    if (x >= 0x1p63L) continue;
-    for (const long double near : {x, std::nextafter(x, 0.0L), std::nextafter(x, 0x1p64L)})
-      ExpectTangentWithinOneUlp(near);
-  }
-}
-
-TEST(TangentAccuracy, FromTwoToThe63TheRemainderAgainstTheStoredTwoPi) {
-  Exact two_pi(kStoredTwoPi);
-  for (const long double x : Spread(63, 16384, 3, 3)) {
-    Exact remainder(x);
-    mpfr_remainder(remainder.get(), remainder.get(), two_pi.get(), MPFR_RNDN);  // exact
-    Exact reference;
-    mpfr_tan(reference.get(), remainder.get(), MPFR_RNDN);
-    ASSERT_LE(UlpsOff(Tangent(x), reference.get()), 1.0) << std::hexfloat << x;
-  }
 }
 
 TEST(NaturalLogAccuracy, EveryBinadeAndCloseToOne) {
