@@ -5,9 +5,8 @@
 // The arguments go to MPFR from their fields, so that nothing here depends on the machine's own
 // extended type.
 #include <gtest/gtest.h>
-#include <stdint.h>  // before mpfr.h, for its uintmax_t functions
-
 #include <mpfr.h>
+#include <stdint.h>  // before mpfr.h, for its uintmax_t functions
 
 #include <algorithm>
 #include <cstdint>
@@ -160,7 +159,8 @@ TEST(PortableTangentAccuracy, AnglesNearestMultiplesOfHalfPi) {
     mpfr_mul(angle.get(), angle.get(), half_pi.get(), MPFR_RNDN);
     const Extended x = Nearest(angle.get());
     if (x.biased_exponent() >= kBias + 63) continue;
-    for (const std::uint64_t significand : {x.significand() - 1, x.significand(), x.significand() + 1}) {
+    for (const std::uint64_t significand :
+         {x.significand() - 1, x.significand(), x.significand() + 1}) {
       if ((significand & kIntegerBit) == 0) continue;  // left the binade
       ASSERT_NO_FATAL_FAILURE(errors.Check(Number(false, x.biased_exponent(), significand)));
     }
@@ -265,10 +265,10 @@ TEST(PortableTangent, EncodingsThatAreNoAngles) {
   };
   for (const Case& c : cases) {
     ExtendedStatus status;
-    const Extended result = PortableTangent(Extended::FromFields(c.sign_exponent, c.significand),
-                                            status);
-    EXPECT_EQ(result.sign_exponent(), c.result_sign_exponent) << std::hex << c.sign_exponent
-                                                              << " " << c.significand;
+    const Extended result =
+        PortableTangent(Extended::FromFields(c.sign_exponent, c.significand), status);
+    EXPECT_EQ(result.sign_exponent(), c.result_sign_exponent)
+        << std::hex << c.sign_exponent << " " << c.significand;
     EXPECT_EQ(result.significand(), c.result_significand) << std::hex << c.significand;
     EXPECT_EQ(status.flags(), c.flags) << std::hex << c.sign_exponent << " " << c.significand;
   }

@@ -82,8 +82,8 @@ TEST(WideUnsigned, DivisionGivesQuotientAndRemainderThatMultiplyBack) {
   for (int i = 0; i < 2000; ++i)
     divisors.push_back(random() | kTop);
   for (const std::uint64_t divisor : divisors) {
-    std::vector<U128> dividends = {{divisor - 1, kAllOnes}, {0, 0}, {0, divisor - 1},
-                                   {divisor - 1, 0}};
+    std::vector<U128> dividends = {
+        {divisor - 1, kAllOnes}, {0, 0}, {0, divisor - 1}, {divisor - 1, 0}};
     for (int i = 0; i < 20; ++i)
       dividends.push_back({random() % divisor, random()});
     for (const U128 dividend : dividends) {
