@@ -153,8 +153,10 @@ constexpr U128 ShiftRightSticky(U128 value, int bits) {
   return shifted;
 }
 
-// The 64 bits of `value` from bit `from` up; bits above the top count as zero.
-constexpr std::uint64_t BitsFrom(const U192& value, int from) {
+// The 64 bits of a number of any width from bit `from` (at least 0) up; bits above the top count
+// as zero.
+template <std::size_t kWords>
+constexpr std::uint64_t BitsFrom(const std::array<std::uint64_t, kWords>& value, int from) {
   const auto word = static_cast<std::size_t>(from / 64);
   const int shift = from % 64;
   if (word >= value.size()) return 0;
