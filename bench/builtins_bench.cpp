@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
   triliza::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("Power(x, 2) / powl(x, 2)", "PowerSquare", "PowlSquare", 0.5);
-  // In integer arithmetic, 128 bits wide: at most half as long again as the x87's.
+  // In 128-bit integer arithmetic: at most half as long again as the C library's x87 code.
   reporter.PrintRatio("Tangent / tanl", "Tangent", "Tanl", 1.5);
   reporter.PrintRatio("NaturalLog / logl", "NaturalLog", "Logl", 1.0);
   reporter.PrintRatio("Power(x, 2.5) / powl(x, 2.5)", "PowerFractional", "PowlFractional", 1.0);
