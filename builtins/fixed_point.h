@@ -1,0 +1,44 @@
+// The fixed-point steps that the logarithm and the power of two share: the bits kept of a wide
+// product, and a sum whose sign is known only as data. Numbers are 128-bit words in units of a
+// power of two chosen by each caller; a signed one is the word's two's complement.
+#pragma once
+
+#include <cstdint>
+
+#include "langsupport/wide_unsigned.h"
+
+namespace triliza::fixed {
+
+// The 128 bits of `value` from bit `from` up (from >= 0); bits above the top count as zero.
+constexpr wide::U128 BitsFrom(const wide::U192& value, int from) {
+  return {wide::BitsFrom(value, from + 64), wide::BitsFrom(value, from)};
+}
+
+// The 128 bits of a * b from bit `from` up: a 128-bit number times a 64-bit one, rescaled.
+constexpr wide::U128 ProductBits(wide::U128 a, std::uint64_t b, int from) {
+  return BitsFrom(wide::MultiplyWide(a, b), from);
+}
+
+// (a * b) >> 128, short of the exact value by less than 3: the product of the low halves and the
+// carries out of the cross products' low halves are left out.
+constexpr wide::U128 ProductTop(wide::U128 a, wide::U128 b) {
+  const wide::U128 high = wide::MultiplyWide(a.high, b.high);
+  const std::uint64_t cross_a = wide::MultiplyWide(a.high, b.low).high;
+  const std::uint64_t cross_b = wide::MultiplyWide(a.low, b.high).high;
+  return wide::Add(wide::Add(high, {0, cross_a}), {0, cross_b});
+}
+
+constexpr wide::U128 Negated(wide::U128 value) {
+  return wide::Subtract({}, value);
+}
+
+// c + p or c - p: in a series with a signed variable, the sign of each term is the variable's.
+constexpr wide::U128 AddSigned(wide::U128 c, wide::U128 p, bool subtract) {
+  return subtract ? wide::Subtract(c, p) : wide::Add(c, p);
+}
+
+constexpr bool IsNegative(wide::U128 value) {
+  return (value.high >> 63) != 0;
+}
+
+}  // namespace triliza::fixed
