@@ -1,6 +1,7 @@
 #include "builtins/logarithm.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "builtins/fixed_point.h"
@@ -55,7 +56,7 @@ Extended Ln(Extended x, ExtendedStatus& status) {
   // a whole number of 2^-72, below 2^-8 in magnitude. From the cells near sqrt 2 on, m/2 and
   // e + 1 are used instead: ln x = e' ln 2 + L + ln(1 + z), with L = -ln(w * 2^(e' - e)).
   const extended::Normalized normalized = extended::Normalize(x);
-  const std::uint64_t i = ((normalized.significand >> 54) + 1) / 2 - 256;
+  const auto i = static_cast<std::size_t>(((normalized.significand >> 54) + 1) / 2 - 256);
   const logarithm_table::Cell& cell = logarithm_table::kCells[i];
   const int exponent = normalized.exponent - extended::kExponentBias +
                        (i >= logarithm_table::kFirstHalvedCell ? 1 : 0);
