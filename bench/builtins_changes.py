@@ -7,7 +7,8 @@ Draws random calls (logarithms over every binade and near 1; powers x^y of bases
 all of them with `--bits -`, and judges each differing answer with mpmath at 256 bits: its
 distance from the exact value in units of the last place. For a power the exact value is x^y,
 and also 2^t for the t each build forms itself, t = (y * ln x) * log2 e with the build's own
-logarithm and each product rounded to 64 bits: what its power of two alone gives away.
+logarithm and each product rounded to 64 bits: what its power of two alone gives away (where
+the two logarithms differ, so do the two t, and each result is judged against its own).
 
 Usage: builtins_changes.py OLD_DEMO NEW_DEMO [--calls N] [--seed S]
 """
@@ -149,8 +150,9 @@ def main():
             logarithm.judge(old_answer, new_answer, mpmath.log(value(x)))
 
     power = Judgement("Power, against x^y")
-    power_of_two = Judgement("Power, against 2^t for each build's own t")
-    power.calls = power_of_two.calls = count
+    same_t = Judgement("Power, against 2^t where both builds form the same t")
+    own_t = Judgement("Power, against 2^t for each build's own t where the logarithms differ")
+    power.calls = same_t.calls = own_t.calls = count
     log2e = to_extended(1 / mpmath.log(2))
     old_powers, new_powers = old[count:2 * count], new[count:2 * count]
     old_bases, new_bases = old[2 * count:], new[2 * count:]
@@ -159,15 +161,20 @@ def main():
         if old_answer == new_answer:
             continue
         power.judge(old_answer, new_answer, mpmath.power(value(x), value(y)))
-        if old_bases[index].startswith("0x") and new_bases[index].startswith("0x"):
+        if not (old_bases[index].startswith("0x") and new_bases[index].startswith("0x")):
+            continue
+        if old_bases[index] == new_bases[index]:
+            t = to_extended(to_extended(value(y) * value(new_bases[index])) * log2e)
+            same_t.judge(old_answer, new_answer, mpmath.power(2, t))
+        else:
             old_t, new_t = (to_extended(to_extended(value(y) * value(ln)) * log2e)
                             for ln in (old_bases[index], new_bases[index]))
-            power_of_two.judge(old_answer, new_answer, mpmath.power(2, old_t),
-                               mpmath.power(2, new_t))
+            own_t.judge(old_answer, new_answer, mpmath.power(2, old_t), mpmath.power(2, new_t))
 
     logarithm.report()
     power.report()
-    power_of_two.report()
+    same_t.report()
+    own_t.report()
     return 0
 
 

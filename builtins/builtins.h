@@ -12,7 +12,8 @@ namespace triliza {
 // sin x / cos x; from |x| >= 2^63 on, of x's smallest remainder against the stored 2π.
 Extended Tangent(Extended x);
 
-// ln x, formed as ln 2 times log2 x. EZeroDivide for a zero x, EInvalidOp for a negative one.
+// ln x, within one unit in the last place (builtins/logarithm.h). EZeroDivide for a zero x,
+// EInvalidOp for a negative one.
 Extended NaturalLog(Extended x);
 
 // x to the power y. A whole y takes one rounded product (or quotient) per unit of |y|; any

@@ -21,13 +21,9 @@ constexpr Extended kNegativeInfinity = Extended::FromFields(0xFFFF, extended::kI
 // 64 bits, the four before them in 128: each step c - z * (what follows) stays positive, and
 // its error, multiplied by |z| at every step out, ends below 2^-90.
 U128 SeriesAfterTheSquare(std::uint64_t magnitude, bool negative) {
-  const auto& tail = logarithm_table::kTail;
   const auto& head = logarithm_table::kHead;
-  std::uint64_t value = tail.back();
-  for (std::size_t k = tail.size() - 1; k-- > 0;) {
-    const std::uint64_t product = wide::MultiplyWide(magnitude, value).high >> 8;  // z * value
-    value = negative ? tail[k] + product : tail[k] - product;
-  }
+  // The tail's terms alternate in sign: a series in -z.
+  const std::uint64_t value = fixed::SeriesTail(logarithm_table::kTail, magnitude, !negative);
   U128 wide_value =
       fixed::AddSigned(head.back(), fixed::ProductBits({0, value}, magnitude, 8), !negative);
   for (std::size_t k = head.size() - 1; k-- > 0;)

@@ -29,13 +29,9 @@ U128 FixedMagnitude(std::uint64_t significand, int e) {
 // terms from ln^4 2/24 on (below 2^-42 of the whole), in 64 bits and the rest in 128. Every
 // step stays positive, and its error, multiplied by |g| at every step out, ends below 2^-100.
 U128 PowerMinusOne(std::uint64_t magnitude, bool negative) {
-  const auto& tail = power_of_two_table::kTail;
   const auto& head = power_of_two_table::kHead;
-  std::uint64_t value = tail.back();  // units of 2^-70
-  for (std::size_t k = tail.size() - 1; k-- > 0;) {
-    const std::uint64_t product = wide::MultiplyWide(magnitude, value).high >> 8;  // g * value
-    value = negative ? tail[k] - product : tail[k] + product;
-  }
+  const std::uint64_t value =  // units of 2^-70
+      fixed::SeriesTail(power_of_two_table::kTail, magnitude, negative);
   U128 wide_value =
       fixed::AddSigned(head.back(), fixed::ProductBits({0, value}, magnitude, 14), negative);
   for (std::size_t k = head.size() - 1; k-- > 0;)

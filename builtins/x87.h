@@ -1,6 +1,6 @@
-// The x87 instructions the numeric built-ins are made of, one inline function each. The same
-// code builds for x86 and x86-64, on Linux and on Windows: long double arithmetic is the x87's
-// on both, so the same instructions give the same bits.
+// The x87's status and control words, read and written by the fault watch of the built-ins that
+// still compute with x87 instructions, one inline function each. The same code builds for x86
+// and x86-64, on Linux and on Windows.
 #pragma once
 
 #include <cstdint>
@@ -8,34 +8,6 @@
 #include "builtins/x87_real.h"
 
 namespace triliza::x87 {
-
-// y × log2 x, rounded once.
-inline long double YLog2X(long double y, long double x) {
-  long double result;
-  asm("fyl2x" : "=t"(result) : "0"(x), "u"(y) : "st(1)");
-  return result;
-}
-
-// 2^x - 1 for |x| <= 1.
-inline long double TwoToTheMinusOne(long double x) {
-  long double result;
-  asm("f2xm1" : "=t"(result) : "0"(x));
-  return result;
-}
-
-// x × 2^k for a whole k.
-inline long double Scale(long double x, long double k) {
-  long double result;
-  asm("fscale" : "=t"(result) : "0"(x), "u"(k));
-  return result;
-}
-
-// x rounded to a whole number in the current rounding mode (to nearest inside a built-in).
-inline long double RoundToWhole(long double x) {
-  long double result;
-  asm("frndint" : "=t"(result) : "0"(x));
-  return result;
-}
 
 // The status word: exception flags in bits 0-5, stack fault in bit 6, summary in bit 7.
 // `after` is a value the read must wait for.
