@@ -49,7 +49,7 @@ Extended TwoToThe(Extended t, ExtendedStatus& status) {
   if (extended::IsDenormal(kind)) status.Raise(ExtendedFlag::Denormal);
 
   const extended::Normalized normalized = extended::Normalize(t);
-  const int e = normalized.exponent - extended::kExponentBias;
+  const int e = normalized.exponent - extended::kExponentBias;  // |t| = significand 2^(e - 63)
   U128 fixed_t = FixedMagnitude(normalized.significand, e);
   if (t.negative()) fixed_t = fixed::Negated(fixed_t);
 
@@ -64,7 +64,7 @@ Extended TwoToThe(Extended t, ExtendedStatus& status) {
   const std::uint64_t g_low = biased.low & ((std::uint64_t{1} << 40) - 1);
 
   // 2^g = (1 + w)(1 + d) with 2^g_high = 1 + w and d = g_low 2^-112 ln 2 < 2^-72, whose own
-  // square is below what counts.
+  // square is below what counts; all three in units of 2^-128.
   const bool negative = g_high < 0;
   const auto g_magnitude =
       negative ? 0 - static_cast<std::uint64_t>(g_high) : static_cast<std::uint64_t>(g_high);
