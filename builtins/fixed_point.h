@@ -21,13 +21,10 @@ constexpr wide::U128 ProductBits(wide::U128 a, std::uint64_t b, int from) {
   return BitsFrom(wide::MultiplyWide(a, b), from);
 }
 
-// (a * b) >> 128, short of the exact value by less than 3: the product of the low halves and the
-// carries out of the cross products' low halves are left out.
+// (a * b) >> 128.
 constexpr wide::U128 ProductTop(wide::U128 a, wide::U128 b) {
-  const wide::U128 high = wide::MultiplyWide(a.high, b.high);
-  const std::uint64_t cross_a = wide::MultiplyWide(a.high, b.low).high;
-  const std::uint64_t cross_b = wide::MultiplyWide(a.low, b.high).high;
-  return wide::Add(wide::Add(high, {0, cross_a}), {0, cross_b});
+  const wide::U256 product = wide::MultiplyWide(a, b);
+  return {product[3], product[2]};
 }
 
 constexpr wide::U128 Negated(wide::U128 value) {

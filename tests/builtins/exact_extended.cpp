@@ -7,13 +7,12 @@ namespace triliza::testing {
 
 namespace {
 
-constexpr mpfr_prec_t kPrecision = 256;
 constexpr long kDenormalSpacingExponent = -16445;
 
 }  // namespace
 
-Exact::Exact() {
-  mpfr_init2(value_, kPrecision);
+Exact::Exact(mpfr_prec_t precision) {
+  mpfr_init2(value_, precision);
 }
 
 Exact::Exact(Extended value) : Exact() {

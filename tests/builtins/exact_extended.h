@@ -1,4 +1,4 @@
-// Extended reals against MPFR at 256 bits, read from their fields (no machine floating-point
+// Extended reals against MPFR at 320 bits, read from their fields (no machine floating-point
 // type in between, so the same on every machine): how far a result lies from the exact value in
 // units of the last place, and a tally of those distances over a run of calls.
 #pragma once
@@ -16,7 +16,7 @@ namespace triliza::testing {
 // A number of MPFR's, cleared at the end of its scope.
 class Exact {
  public:
-  Exact();
+  explicit Exact(mpfr_prec_t precision = 320);
   explicit Exact(Extended value);  // a finite value, exactly
   ~Exact();
   Exact(const Exact&) = delete;

@@ -5,8 +5,6 @@
 // The arguments go to MPFR from their fields, so that nothing here depends on the machine's own
 // extended type.
 #include <gtest/gtest.h>
-#include <mpfr.h>
-#include <stdint.h>  // before mpfr.h, for its uintmax_t functions
 
 #include <algorithm>
 #include <cstdint>
@@ -17,32 +15,16 @@
 #include "builtins/portable_tangent.h"
 #include "builtins/stored_two_pi_remainder.h"
 #include "langsupport/extended_bits.h"
+#include "tests/builtins/exact_extended.h"
 
 namespace triliza {
 namespace {
 
-constexpr mpfr_prec_t kPrecision = 320;
 constexpr int kBias = extended::kExponentBias;
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 
-// A number of MPFR's, cleared at the end of its scope.
-class Exact {
- public:
-  explicit Exact(mpfr_prec_t precision = kPrecision) { mpfr_init2(value_, precision); }
-  explicit Exact(Extended x) : Exact() {
-    // Denormals are read with the smallest normal exponent, as the arithmetic reads them.
-    const int exponent = std::max(x.biased_exponent(), 1) - kBias - 63;
-    mpfr_set_uj_2exp(value_, x.significand(), exponent, MPFR_RNDN);  // exact
-    if (x.negative()) mpfr_neg(value_, value_, MPFR_RNDN);
-  }
-  ~Exact() { mpfr_clear(value_); }
-  Exact(const Exact&) = delete;
-  Exact& operator=(const Exact&) = delete;
-  mpfr_ptr get() { return value_; }
-
- private:
-  mpfr_t value_;
-};
+using testing::Exact;
+using testing::UlpsOff;
 
 Extended Number(bool negative, int biased_exponent, std::uint64_t significand) {
   return Extended::FromFields(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased_exponent),
@@ -61,16 +43,6 @@ Extended Nearest(mpfr_ptr value) {
   mpz_clear(whole);
   const int shift = __builtin_clzll(significand);
   return Number(false, static_cast<int>(exponent) + 63 + kBias - shift, significand << shift);
-}
-
-// |actual - exact| in units of the last place of extended reals in the exact value's binade.
-double UlpsOff(Extended actual, mpfr_ptr exact) {
-  Exact difference(actual);
-  mpfr_sub(difference.get(), difference.get(), exact, MPFR_RNDN);
-  // exact = m × 2^e with 1/2 <= m < 1: its last place is 2^(e - 64), denormals' at most 2^-16445.
-  const long last_place = mpfr_zero_p(exact) ? -16445 : std::max(mpfr_get_exp(exact) - 64, -16445L);
-  mpfr_mul_2si(difference.get(), difference.get(), -last_place, MPFR_RNDN);
-  return mpfr_get_d(difference.get(), MPFR_RNDN) * (mpfr_sgn(difference.get()) < 0 ? -1 : 1);
 }
 
 // The errors of a walk: the largest, and how many are above half a unit. Each result must be
