@@ -1,6 +1,6 @@
 // The natural logarithm of an extended real in integer arithmetic, the same bits on every
 // machine, within one unit in the last place of the exact value for every argument (rounded
-// once from well over 100 bits, so almost always correctly rounded).
+// once from over 100 bits, so almost always correctly rounded).
 #pragma once
 
 #include "langsupport/extended.h"

@@ -1,5 +1,5 @@
 // 2^t for an extended real t in integer arithmetic, the same bits on every machine: the power of
-// two of the built-ins' fractional powers, formed to well over 100 bits and rounded once, so
+// two of the built-ins' fractional powers, formed to over 100 bits and rounded once, so
 // within one unit in the last place of the exact value (denormal results included, in units of
 // their spacing) and almost always correctly rounded.
 #pragma once
