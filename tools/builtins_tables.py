@@ -2,7 +2,7 @@
 """Writes the tables and series coefficients of the portable logarithm and power of two
 (builtins/logarithm_table.h, builtins/power_of_two_table.h) from exact values: mpmath at 400 bits
 for the logarithms and powers, fractions for the rest. With --check it writes nothing and exits
-with 1 when a header differs from what it would write (77, for a test to skip, without mpmath).
+with 1 when a header differs from what it would write, or when mpmath is missing.
 
     tools/builtins_tables.py [--check]
 """
@@ -16,7 +16,7 @@ try:
     import mpmath
 except ImportError:
     print("tools/builtins_tables.py needs mpmath (python3-mpmath)", file=sys.stderr)
-    sys.exit(77)
+    sys.exit(1)
 
 mpmath.mp.prec = 400
 

@@ -22,11 +22,12 @@ TRILIZA_ACCESSIBILITY_TEST_PACKAGES=("${TRILIZA_WINDOW_TEST_PACKAGES[@]}" dbus-b
 
 # Debian packages that building, testing, benchmarking, fuzzing and packaging need (tools/test):
 # the above, and the test, benchmark and fuzzing toolchains (MPFR is the built-ins' exact
-# reference, valgrind counts instructions), the packaging tools and what the tests drive (tmux,
-# GNU screen, locales, man, the X server and the window manager); the window benchmark's probe
-# needs the damage and test extensions of X, and the programs it times a session bus of their own.
+# reference, mpmath writes their tables, valgrind counts instructions), the packaging tools and
+# what the tests drive (tmux, GNU screen, locales, man, the X server and the window manager); the
+# window benchmark's probe needs the damage and test extensions of X, and the programs it times a
+# session bus of their own.
 TRILIZA_PACKAGES=("${TRILIZA_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev
-                  libmpfr-dev libxdamage-dev libxtst-dev dbus-daemon
+                  libmpfr-dev python3-mpmath libxdamage-dev libxtst-dev dbus-daemon
                   ncurses-bin tmux screen locales clang libclang-rt-14-dev time python3 valgrind
                   build-essential debhelper dpkg-dev lintian man-db
                   "${TRILIZA_ACCESSIBILITY_TEST_PACKAGES[@]}")
