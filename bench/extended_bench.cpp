@@ -50,8 +50,10 @@ void IntegerChain(benchmark::State& state, const Operands& operands, Operation o
   Extended value = triliza::FromInt32(3);
   ExtendedStatus status;
   for (auto _ : state) {
+    Extended chained = value;
     for (const Extended operand : operands.extended)
-      value = operation(value, operand, status);
+      chained = operation(chained, operand, status);
+    value = chained;
     benchmark::DoNotOptimize(value);
   }
   benchmark::DoNotOptimize(status);

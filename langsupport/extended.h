@@ -97,7 +97,11 @@ Extended Divide(Extended a, Extended b, ExtendedStatus& status);
 Extended MultiplyInGeneral(Extended a, Extended b, ExtendedStatus& status);
 
 // The common case inline, a chain of products (a whole-exponent power) being the hottest
-// arithmetic there is: two normal numbers, a normal result.
+// arithmetic there is: two normal numbers, a normal result. What the next product waits for is
+// the significand alone, so its path is kept short: the product, a shift by its top bit, and the
+// half carried in; a tie is left to the general path, so that rounding needs no more. The
+// exponent, the sign and the flags are worked out beside that path, and each way out of it is a
+// test of its own, taken almost never.
 inline Extended Multiply(Extended a, Extended b, ExtendedStatus& status) {
   const std::uint64_t x = a.significand();
   const std::uint64_t y = b.significand();
@@ -111,20 +115,20 @@ inline Extended Multiply(Extended a, Extended b, ExtendedStatus& status) {
   // the 64 bits from it on are taken without a branch.
   const wide::U128 product = wide::MultiplyWide(x, y);
   const auto top = static_cast<unsigned>(product.high >> 63);
-  const unsigned shift = 1 - top;
-  std::uint64_t kept = (product.high << shift) | ((product.low >> 63) * shift);
+  const unsigned shift = top ^ 1;
   const std::uint64_t below = product.low << shift;
+  const std::uint64_t kept =
+      ((product.high << shift) | ((product.low >> 63) & shift)) + (below >> 63);
+  const unsigned exponent = a_exponent + b_exponent + top - extended::kExponentBias;
+  // An exact tie, a carry out of the top, an overflow or an underflow (which wraps around to
+  // above the normal exponents).
   constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-  kept += static_cast<std::uint64_t>((below > kHalf) | ((below == kHalf) & (kept & 1)));
-  const int exponent = static_cast<int>(a_exponent + b_exponent + top) - extended::kExponentBias;
-  // A carry out of the top, an overflow or an underflow: the general path rounds again.
-  if (kept == 0 || exponent < 1 || exponent >= extended::kMaxBiasedExponent) {
+  if (below == kHalf || kept == 0 || exponent - 1 >= kNormals) {
     return MultiplyInGeneral(a, b, status);
   }
   status.RaiseWhen(below != 0, ExtendedFlag::Inexact);
   const unsigned sign = (a.sign_exponent() ^ b.sign_exponent()) & 0x8000u;
-  return Extended::FromFields(static_cast<std::uint16_t>(sign | static_cast<unsigned>(exponent)),
-                              kept);
+  return Extended::FromFields(static_cast<std::uint16_t>(sign | exponent), kept);
 }
 
 // x * 2^k, rounded once.

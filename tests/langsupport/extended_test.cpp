@@ -161,6 +161,15 @@ TEST(Extended, RoundingToNearestEvenAt64Bits) {
       {Add, kJustAboveOne, X(0x3FBF, 0x8000000000000000), X(0x3FFF, 0x8000000000000002), kInexact},
       {Add, kOne, X(0x3FBF, 0xC000000000000000), kJustAboveOne, kInexact},
       {Multiply, kJustAboveOne, kJustAboveOne, X(0x3FFF, 0x8000000000000002), kInexact},
+      // Products that are halfway, with their top bit at 127 and at 126 (times 1.5: 3x * 2^62).
+      {Multiply, X(0x3FFF, 0xC000000000000002), X(0x3FFF, 0xC000000000000000),
+       X(0x4000, 0x9000000000000002), kInexact},
+      {Multiply, X(0x3FFF, 0xC000000000000006), X(0x3FFF, 0xC000000000000000),
+       X(0x4000, 0x9000000000000004), kInexact},
+      {Multiply, X(0x3FFF, 0x8000000000000001), X(0x3FFF, 0xC000000000000000),
+       X(0x3FFF, 0xC000000000000002), kInexact},
+      {Multiply, X(0x3FFF, 0x8000000000000003), X(0x3FFF, 0xC000000000000000),
+       X(0x3FFF, 0xC000000000000004), kInexact},
       {Divide, kOne, X(0x4000, 0xC000000000000000), X(0x3FFD, 0xAAAAAAAAAAAAAAAB), kInexact},
   });
 }
