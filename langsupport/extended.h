@@ -91,7 +91,6 @@ constexpr Extended Abs(Extended x) {
 
 Extended Add(Extended a, Extended b, ExtendedStatus& status);
 Extended Subtract(Extended a, Extended b, ExtendedStatus& status);
-Extended Divide(Extended a, Extended b, ExtendedStatus& status);
 
 // Every product but that of two normal numbers whose rounded product is normal.
 Extended MultiplyInGeneral(Extended a, Extended b, ExtendedStatus& status);
@@ -127,6 +126,38 @@ inline Extended Multiply(Extended a, Extended b, ExtendedStatus& status) {
     return MultiplyInGeneral(a, b, status);
   }
   status.RaiseWhen(below != 0, ExtendedFlag::Inexact);
+  const unsigned sign = (a.sign_exponent() ^ b.sign_exponent()) & 0x8000u;
+  return Extended::FromFields(static_cast<std::uint16_t>(sign | exponent), kept);
+}
+
+// Every quotient but that of two normal numbers whose rounded quotient is normal.
+Extended DivideInGeneral(Extended a, Extended b, ExtendedStatus& status);
+
+// The common case inline, as for the product (a power to a negative whole exponent is a chain of
+// quotients): two normal numbers, a normal result.
+inline Extended Divide(Extended a, Extended b, ExtendedStatus& status) {
+  const std::uint64_t x = a.significand();
+  const std::uint64_t y = b.significand();
+  const auto a_exponent = static_cast<unsigned>(a.biased_exponent());
+  const auto b_exponent = static_cast<unsigned>(b.biased_exponent());
+  constexpr unsigned kNormals = extended::kMaxBiasedExponent - 1;  // exponents 1 to 0x7FFE
+  if (((x & y) >> 63) == 0 || a_exponent - 1 >= kNormals || b_exponent - 1 >= kNormals) {
+    return DivideInGeneral(a, b, status);
+  }
+  // x / y lies in (1/2, 2): scaled by 2^63, or by 2^64 when x is the smaller, the quotient's
+  // whole part has 64 bits. Which one is as good as random, so it is chosen without a branch.
+  const unsigned smaller = x < y ? 1 : 0;
+  const unsigned shift = smaller ^ 1;
+  std::uint64_t remainder = 0;
+  const std::uint64_t quotient =
+      wide::DivideWide(x >> shift, (x << 63) & (0 - std::uint64_t{shift}), y, remainder);
+  // The remainder is never half the divisor (see DivideInGeneral): no ties. Nor does rounding
+  // carry out of the top: x / y is at most 2 - 2^-63, or below 1 - 2^-64 for a smaller x.
+  const std::uint64_t kept = quotient + static_cast<std::uint64_t>(remainder > y - remainder);
+  const unsigned exponent = a_exponent + extended::kExponentBias - b_exponent - smaller;
+  // An overflow or an underflow (which wraps around to above the normal exponents).
+  if (exponent - 1 >= kNormals) return DivideInGeneral(a, b, status);
+  status.RaiseWhen(remainder != 0, ExtendedFlag::Inexact);
   const unsigned sign = (a.sign_exponent() ^ b.sign_exponent()) & 0x8000u;
   return Extended::FromFields(static_cast<std::uint16_t>(sign | exponent), kept);
 }

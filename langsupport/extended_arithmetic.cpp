@@ -150,7 +150,7 @@ Extended MultiplyInGeneral(Extended a, Extended b, ExtendedStatus& status) {
   return extended::RoundToExtended(negative, exponent, product, status);
 }
 
-Extended Divide(Extended a, Extended b, ExtendedStatus& status) {
+Extended DivideInGeneral(Extended a, Extended b, ExtendedStatus& status) {
   const Operands kinds{Classify(a), Classify(b)};
   Extended result;
   if (Screen(a, b, kinds, result, status)) return result;

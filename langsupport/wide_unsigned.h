@@ -1,6 +1,6 @@
 // 128- and 192-bit unsigned arithmetic out of 64-bit words, the same on every machine: where the
-// compiler has a native 128-bit type, a full product takes its one instruction; elsewhere (i686)
-// it is formed from 32-bit halves, with the same result.
+// compiler has a native 128-bit type, a full product takes its one instruction and a quotient its
+// division; elsewhere (i686) they are formed from 32-bit halves, with the same results.
 #pragma once
 
 #include <array>
@@ -79,8 +79,8 @@ constexpr U256 MultiplyWide(U128 a, U128 b) {
 // (high, low) / divisor for a normalized divisor (top bit set) and high below it: the 64-bit
 // quotient, by two 64-by-32-bit steps, the only division every machine has in hardware;
 // `remainder` gets what is left, below the divisor.
-constexpr std::uint64_t DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
-                                   std::uint64_t& remainder) {
+constexpr std::uint64_t DivideWideByHalves(std::uint64_t high, std::uint64_t low,
+                                           std::uint64_t divisor, std::uint64_t& remainder) {
   constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
   const std::uint64_t divisor_high = divisor >> 32;
   const std::uint64_t divisor_low = divisor & (kBase - 1);
@@ -103,6 +103,21 @@ constexpr std::uint64_t DivideWide(std::uint64_t high, std::uint64_t low, std::u
   const std::uint64_t second = digit(middle, low_low);
   remainder = ((middle << 32) | low_low) - second * divisor;
   return (first << 32) | second;
+}
+
+// The same quotient and remainder; where the compiler has a native 128-bit type, from its
+// division, which takes no correcting steps and so no branches that guess wrong.
+constexpr std::uint64_t DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                                   std::uint64_t& remainder) {
+#if defined(__SIZEOF_INT128__)
+  __extension__ using Native = unsigned __int128;
+  const auto quotient =
+      static_cast<std::uint64_t>(((static_cast<Native>(high) << 64) | low) / divisor);
+  remainder = low - quotient * divisor;  // below the divisor, so its low word is all
+  return quotient;
+#else
+  return DivideWideByHalves(high, low, divisor, remainder);
+#endif
 }
 
 constexpr U128 Add(U128 a, U128 b) {

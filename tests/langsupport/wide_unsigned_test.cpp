@@ -1,6 +1,7 @@
 // The 128-bit helpers: the product from 32-bit halves (what i686 builds use) against the native
-// one, the 128-bit product and the 128-by-64-bit division checked by multiplying back, and the
-// sticky shift that rounding relies on.
+// one, the 128-bit product and the 128-by-64-bit division from halves checked by multiplying back
+// and the native division against the one from halves, and the sticky shift that rounding relies
+// on.
 #include "langsupport/wide_unsigned.h"
 
 #include <gtest/gtest.h>
@@ -88,11 +89,15 @@ TEST(WideUnsigned, DivisionGivesQuotientAndRemainderThatMultiplyBack) {
       dividends.push_back({random() % divisor, random()});
     for (const U128 dividend : dividends) {
       std::uint64_t remainder = 0;
-      const std::uint64_t quotient = DivideWide(dividend.high, dividend.low, divisor, remainder);
+      const std::uint64_t quotient =
+          DivideWideByHalves(dividend.high, dividend.low, divisor, remainder);
       ASSERT_LT(remainder, divisor);
       ASSERT_EQ(ProductPlus({0, quotient}, {0, divisor}, {0, remainder}),
                 (U256{dividend.low, dividend.high, 0, 0}))
           << divisor << " " << dividend.high << " " << dividend.low;
+      std::uint64_t native_remainder = 0;
+      ASSERT_EQ(DivideWide(dividend.high, dividend.low, divisor, native_remainder), quotient);
+      ASSERT_EQ(native_remainder, remainder);
     }
   }
 }
