@@ -50,6 +50,9 @@ void IntegerChain(benchmark::State& state, const Operands& operands, Operation o
   Extended value = triliza::FromInt32(3);
   ExtendedStatus status;
   for (auto _ : state) {
+    // The chain runs in a local whose address nothing takes, as a caller's would: DoNotOptimize
+    // keeps `value` in memory, and an extended real read back whole just after its two fields
+    // were stored apart waits for the stores, which the x87's loop never does.
     Extended chained = value;
     for (const Extended operand : operands.extended)
       chained = operation(chained, operand, status);
