@@ -14,6 +14,7 @@
 
 #include "bench/ratio_reporter.h"
 #include "builtins/builtins.h"
+#include "builtins/whole_power.h"
 #include "builtins/x87_real.h"
 
 namespace {
@@ -122,6 +123,12 @@ void PowerLongWholeExponent(benchmark::State& state) {
   OneBase(state, triliza::x87::FromLongDouble(kNearOne),
           [](Extended base) { return triliza::Power(base, triliza::FromInt64(kLongExponent)); });
 }
+// The same power in the integer arithmetic, as machines without the x87 compute it.
+void IntegerPowerLongWholeExponent(benchmark::State& state) {
+  OneBase(state, triliza::x87::FromLongDouble(kNearOne), [](Extended base) {
+    return triliza::IntegerWholePower(base, kLongExponent, false);
+  });
+}
 void DependentMultiplications(benchmark::State& state) {
   OneBase(state, kNearOne, [](long double base) { return PlainProducts(base, kLongExponent); });
 }
@@ -176,6 +183,7 @@ BENCHMARK(Logl);
 BENCHMARK(PowerFractional);
 BENCHMARK(PowlFractional);
 BENCHMARK(PowerLongWholeExponent)->Unit(benchmark::kMillisecond);
+BENCHMARK(IntegerPowerLongWholeExponent)->Unit(benchmark::kMillisecond);
 BENCHMARK(DependentMultiplications)->Unit(benchmark::kMillisecond);
 BENCHMARK(PowerSettledOnDenormal)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainStepsUntilSettled)->Unit(benchmark::kMicrosecond);
@@ -196,6 +204,9 @@ int main(int argc, char** argv) {
   // The multiplications' latency is the limit: about 1.
   reporter.PrintRatio("Power(x, 10^7) / 10^7 dependent multiplications", "PowerLongWholeExponent",
                       "DependentMultiplications", 1.05);
+  // Each integer step is a few dependent integer instructions where the x87's is one.
+  reporter.PrintRatio("integer Power(x, 10^7) / 10^7 dependent multiplications",
+                      "IntegerPowerLongWholeExponent", "DependentMultiplications", 3.0);
   const auto settled = reporter.Nanoseconds("PowerSettledOnDenormal");
   const auto until_settled = reporter.Nanoseconds("PlainStepsUntilSettled");
   const auto denormal_steps = reporter.Nanoseconds("PlainDenormalSteps");

@@ -89,6 +89,18 @@ constexpr Extended Abs(Extended x) {
                               x.significand());
 }
 
+namespace extended {
+
+// significand * 2^(exponent - kExponentBias - 127) rounded to nearest, ties to even, at 64 bits:
+// a normal number, a denormal, a zero or an infinity, with the flags that rounding raises
+// (Inexact, Underflow, Overflow). The significand's top bit is set; its lowest bit may stand for
+// anything set below it. The exponent is the biased exponent a normal result would have, and
+// may lie far outside the range.
+Extended RoundToExtended(bool negative, int exponent, wide::U128 significand,
+                         ExtendedStatus& status);
+
+}  // namespace extended
+
 Extended Add(Extended a, Extended b, ExtendedStatus& status);
 Extended Subtract(Extended a, Extended b, ExtendedStatus& status);
 
@@ -96,11 +108,12 @@ Extended Subtract(Extended a, Extended b, ExtendedStatus& status);
 Extended MultiplyInGeneral(Extended a, Extended b, ExtendedStatus& status);
 
 // The common case inline, a chain of products (a whole-exponent power) being the hottest
-// arithmetic there is: two normal numbers, a normal result. What the next product waits for is
-// the significand alone, so its path is kept short: the product, a shift by its top bit, and the
-// half carried in; a tie is left to the general path, so that rounding needs no more. The
-// exponent, the sign and the flags are worked out beside that path, and each way out of it is a
-// test of its own, taken almost never.
+// arithmetic there is: two normal numbers. What the next product waits for is the significand
+// alone, so its path is kept short: the product, a shift by its top bit, and the half carried
+// in. The exponent, the sign and the flags are worked out beside that path. Every result that
+// needs more (a tie, a carry out of the top, an overflow or an underflow) goes to the shared
+// rounding with the product in full, so that the operands are not kept past the product: fewer
+// values to hold, and none of them goes to memory in a caller's loop.
 inline Extended Multiply(Extended a, Extended b, ExtendedStatus& status) {
   const std::uint64_t x = a.significand();
   const std::uint64_t y = b.significand();
@@ -110,24 +123,24 @@ inline Extended Multiply(Extended a, Extended b, ExtendedStatus& status) {
   if (((x & y) >> 63) == 0 || a_exponent - 1 >= kNormals || b_exponent - 1 >= kNormals) {
     return MultiplyInGeneral(a, b, status);
   }
+  const bool negative = a.negative() != b.negative();
   // The product lies in [2^126, 2^128): its top bit is bit 127 or 126, as good as at random, so
   // the 64 bits from it on are taken without a branch.
   const wide::U128 product = wide::MultiplyWide(x, y);
   const auto top = static_cast<unsigned>(product.high >> 63);
   const unsigned shift = top ^ 1;
-  const std::uint64_t below = product.low << shift;
-  const std::uint64_t kept =
-      ((product.high << shift) | ((product.low >> 63) & shift)) + (below >> 63);
+  const wide::U128 normalized{(product.high << shift) | ((product.low >> 63) & shift),
+                              product.low << shift};
+  const std::uint64_t kept = normalized.high + (normalized.low >> 63);
   const unsigned exponent = a_exponent + b_exponent + top - extended::kExponentBias;
-  // An exact tie, a carry out of the top, an overflow or an underflow (which wraps around to
-  // above the normal exponents).
+  // Below the normal exponents wraps around to above them.
   constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-  if (below == kHalf || kept == 0 || exponent - 1 >= kNormals) {
-    return MultiplyInGeneral(a, b, status);
+  if (normalized.low == kHalf || kept == 0 || exponent - 1 >= kNormals) {
+    return extended::RoundToExtended(negative, static_cast<int>(exponent), normalized, status);
   }
-  status.RaiseWhen(below != 0, ExtendedFlag::Inexact);
-  const unsigned sign = (a.sign_exponent() ^ b.sign_exponent()) & 0x8000u;
-  return Extended::FromFields(static_cast<std::uint16_t>(sign | exponent), kept);
+  status.RaiseWhen(normalized.low != 0, ExtendedFlag::Inexact);
+  return Extended::FromFields(static_cast<std::uint16_t>((negative ? 0x8000u : 0) | exponent),
+                              kept);
 }
 
 // Every quotient but that of two normal numbers whose rounded quotient is normal.

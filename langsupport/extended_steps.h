@@ -1,5 +1,6 @@
-// The steps that the operations on extended reals share: the NaN that passes through, an operand
-// read as a number, and the one rounding of a new value.
+// The steps that the operations on extended reals share: the NaN that passes through and an
+// operand read as a number; the one rounding of a new value, RoundToExtended, is in extended.h,
+// whose inline product needs it.
 #pragma once
 
 #include <bit>
@@ -64,13 +65,5 @@ constexpr Normalized Normalize(Extended x) {
   const int shift = std::countl_zero(x.significand());
   return {x.significand() << shift, 1 - shift};
 }
-
-// significand * 2^(exponent - kExponentBias - 127) rounded to nearest, ties to even, at 64 bits:
-// a normal number, a denormal, a zero or an infinity, with the flags that rounding raises
-// (Inexact, Underflow, Overflow). The significand's top bit is set; its lowest bit may stand for
-// anything set below it. The exponent is the biased exponent a normal result would have, and
-// may lie far outside the range.
-Extended RoundToExtended(bool negative, int exponent, wide::U128 significand,
-                         ExtendedStatus& status);
 
 }  // namespace triliza::extended

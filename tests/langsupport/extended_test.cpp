@@ -170,6 +170,9 @@ TEST(Extended, RoundingToNearestEvenAt64Bits) {
        X(0x3FFF, 0xC000000000000002), kInexact},
       {Multiply, X(0x3FFF, 0x8000000000000003), X(0x3FFF, 0xC000000000000000),
        X(0x3FFF, 0xC000000000000004), kInexact},
+      // Less than half a unit below 2: rounded up into the next binade.
+      {Multiply, X(0x3FFF, 0x9027C4D1C386BBC4), X(0x3FFF, 0xE34F72048812C911),
+       X(0x4000, 0x8000000000000000), kInexact},
       {Divide, kOne, X(0x4000, 0xC000000000000000), X(0x3FFD, 0xAAAAAAAAAAAAAAAB), kInexact},
   });
 }
