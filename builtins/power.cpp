@@ -1,10 +1,8 @@
 #include <cstdint>
-#include <optional>
 
 #include "builtins/builtins.h"
 #include "builtins/fault_check.h"
 #include "builtins/fractional_power.h"
-#include "builtins/integer_square.h"
 #include "builtins/whole_power.h"
 
 namespace triliza {
@@ -45,10 +43,13 @@ FlaggedPower WholePower(Extended base, std::uint32_t steps, bool divide) {
 }  // namespace
 
 Extended Power(Extended x, Extended y) {
-  // The square, the commonest whole power, found with the fewest integer steps: it raises no
-  // flag, so there is nothing to check, where checking costs more than the product.
+  // The square, the commonest whole power, is one product: 1.0 × x is x itself, NaNs quietened,
+  // so x × x gives the bits and faults of the two products.
   if (y.bits() == kTwoFields) {
-    if (const std::optional<Extended> square = IntegerSquare(x)) return *square;
+    ExtendedStatus status;
+    const Extended square = Multiply(x, x, status);
+    CheckFaults(status);
+    return square;
   }
   return GeneralPower(x, y);
 }
