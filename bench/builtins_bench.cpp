@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
   // In 128-bit integer arithmetic: at most half as long again as the C library's x87 code.
   reporter.PrintRatio("Tangent / tanl", "Tangent", "Tanl", 1.5);
   reporter.PrintRatio("NaturalLog / logl", "NaturalLog", "Logl", 1.5);
-  reporter.PrintRatio("Power(x, 2.5) / powl(x, 2.5)", "PowerFractional", "PowlFractional", 1.0);
+  reporter.PrintRatio("Power(x, 2.5) / powl(x, 2.5)", "PowerFractional", "PowlFractional", 1.5);
   // The multiplications' latency is the limit: about 1.
   reporter.PrintRatio("Power(x, 10^7) / 10^7 dependent multiplications", "PowerLongWholeExponent",
                       "DependentMultiplications", 1.05);
