@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +17,21 @@ namespace {
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The words that start a program of this build: none for a native one; a cross build's programs
+// run under its emulator (TRILIZA_TEST_EMULATOR, its words apart by spaces), as this test does.
+std::vector<std::string> EmulatorWords() {
+  std::vector<std::string> words;
+#ifdef TRILIZA_TEST_EMULATOR
+  const std::string emulator = TRILIZA_TEST_EMULATOR;
+  for (std::size_t start = 0; start < emulator.size();) {
+    const std::size_t end = std::min(emulator.find(' ', start), emulator.size());
+    if (end > start) words.push_back(emulator.substr(start, end - start));
+    start = end + 1;
+  }
+#endif
+  return words;
 }
 
 }  // namespace
@@ -57,12 +73,14 @@ ProcessResult RunBinary(const std::string& path, const std::vector<std::string>&
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
     if (output == StandardOutput::Closed) close(STDOUT_FILENO);
+    std::vector<std::string> words = EmulatorWords();
+    words.push_back(path);
+    words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (const auto& argument : arguments)
-      argv.push_back(const_cast<char*>(argument.c_str()));
+    for (auto& word : words)
+      argv.push_back(word.data());
     argv.push_back(nullptr);
-    execv(path.c_str(), argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   int status = 0;
