@@ -39,6 +39,12 @@ TRILIZA_WINDOWS_BUILD_PACKAGES=(cmake ninja-build python3 g++-mingw-w64-i686-pos
 # architecture) on the same kind of virtual X display as the desktop window's tests.
 TRILIZA_PACKAGES+=("${TRILIZA_WINDOWS_BUILD_PACKAGES[@]}" wine wine64 wine32)
 
+# What cross-building for AArch64 Linux and testing that build under qemu needs (tools/test): the
+# cross compiler, the emulator, and the arm64 packages of the libraries that the text terminal
+# and the tests link, which Debian's multiarch installs beside the machine's own.
+TRILIZA_AARCH64_PACKAGES=(g++-aarch64-linux-gnu qemu-user libncurses-dev:arm64 libgtest-dev:arm64)
+TRILIZA_PACKAGES+=("${TRILIZA_AARCH64_PACKAGES[@]}")
+
 # Installs what is missing when run as root; otherwise prints the line to run and stops.
 ensure_packages() {
   local missing=() package
@@ -47,14 +53,22 @@ ensure_packages() {
       missing+=("$package")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  local architecture=
-  if [[ " ${missing[*]} " == *" wine32 "* ]] &&
-    ! dpkg --print-foreign-architectures | grep -qx i386; then
-    architecture="dpkg --add-architecture i386"
-  fi
+  # A package of another architecture (NAME:ARCH; wine32 is i386's) needs that architecture added
+  # to dpkg's first.
+  local architectures=() architecture
+  for package in "${missing[@]}"; do
+    case $package in
+      *:*) architecture=${package##*:} ;;
+      wine32) architecture=i386 ;;
+      *) continue ;;
+    esac
+    [ "$architecture" = "$(dpkg --print-architecture)" ] ||
+      dpkg --print-foreign-architectures | grep -qx "$architecture" ||
+      [[ " ${architectures[*]} " == *" $architecture "* ]] || architectures+=("$architecture")
+  done
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing ${missing[*]}" >&2
-    [ -n "$architecture" ] && $architecture
+    for architecture in "${architectures[@]}"; do dpkg --add-architecture "$architecture"; done
     DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 update -qq &&
       DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}" >/dev/null || {
         echo "apt-get could not install: ${missing[*]}" >&2
@@ -62,7 +76,10 @@ ensure_packages() {
       }
   else
     echo "Missing packages. Install them with:" >&2
-    [ -n "$architecture" ] && echo "  sudo $architecture && sudo apt-get update" >&2
+    for architecture in "${architectures[@]}"; do
+      echo "  sudo dpkg --add-architecture $architecture" >&2
+    done
+    [ ${#architectures[@]} -eq 0 ] || echo "  sudo apt-get update" >&2
     echo "  sudo apt-get install ${missing[*]}" >&2
     exit 1
   fi
