@@ -60,8 +60,16 @@ TEST(CommandLine, TheWindowNeedsADesktopAndNoPipedKeys) {
   const auto window = RunBinary(kBinary, {"--display=window"}, kWin);
   EXPECT_EQ(window.exit_code, 2);
   EXPECT_EQ(window.out, "");
+#ifdef TRILIZA_DESKTOP_MODULE
   EXPECT_EQ(window.err, "triliza: cannot show the window on the desktop: no graphical display can "
                         "be reached\n");
+#else
+  // A build without the desktop window's module (a cross build) names the module it lacks.
+  EXPECT_EQ(window.err.rfind("triliza: cannot show the window on the desktop: ", 0), 0u)
+      << window.err;
+  EXPECT_NE(window.err.find("triliza-desktop.so"), std::string::npos) << window.err;
+  EXPECT_EQ(std::count(window.err.begin(), window.err.end(), '\n'), 1) << window.err;
+#endif
   if (user_display != nullptr) {
     ::setenv("DISPLAY", saved.c_str(), 1);
   } else {
