@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the tests that compare another build's program with the native Linux build's on the
 # headless display (tests/windows/headless_twin.sh, tests/cross/headless_twin.sh): the same
 # scripts for both, each program's output with its exit code, compared byte for byte but for the
@@ -37,9 +38,10 @@ twin_start() {
 # Under load Wine now and then fails to start a program at all (it says "Application could not
 # be started", or writes nothing); such a start is tried again, twice at most, and counted.
 twin_run_one() {  # twin_run_one OUT_DIR KEYS COMMAND...
-  local out=$1/$(basename "$2" .keys).out keys=$2 try
+  local out keys=$2 _
+  out=$1/$(basename "$2" .keys).out
   shift 2
-  for try in 1 2 3; do
+  for _ in 1 2 3; do
     "$@" --display=headless <"$keys" >"$out" 2>"$out.err"
     local status=$? started=yes
     [ -s "$out" ] && ! grep -q '^Application could not be started' "$out" || started=no
@@ -67,7 +69,8 @@ twin_compare() {
   local label=$1 name=$2 reference_dir=$3 out_dir=$4 streams=out count=0 ran=0 bad=0 expected
   [ "${5:-}" = stderr ] && streams="out out.err"
   for expected in "$reference_dir"/*.out; do
-    local actual=$out_dir/$(basename "$expected") stream differs=no
+    local actual stream differs=no
+    actual=$out_dir/$(basename "$expected")
     count=$((count + 1))
     # A run that printed a window or a report ran: a program that could not start prints nothing.
     grep -qE '^(caption: |no window$)' "$actual" 2>/dev/null && ran=$((ran + 1))
