@@ -41,8 +41,10 @@ TRILIZA_PACKAGES+=("${TRILIZA_WINDOWS_BUILD_PACKAGES[@]}" wine wine64 wine32)
 
 # What cross-building for AArch64 Linux and testing that build under qemu needs (tools/test): the
 # cross compiler, the emulator, and the arm64 packages of the libraries that the text terminal
-# and the tests link, which Debian's multiarch installs beside the machine's own.
-TRILIZA_AARCH64_PACKAGES=(g++-aarch64-linux-gnu qemu-user libncurses-dev:arm64 libgtest-dev:arm64)
+# and the tests link (MPFR for the built-ins' exact references), which Debian's multiarch
+# installs beside the machine's own.
+TRILIZA_AARCH64_PACKAGES=(g++-aarch64-linux-gnu qemu-user libncurses-dev:arm64 libgtest-dev:arm64
+                          libmpfr-dev:arm64 libgmp-dev:arm64)
 TRILIZA_PACKAGES+=("${TRILIZA_AARCH64_PACKAGES[@]}")
 
 # Installs what is missing when run as root; otherwise prints the line to run and stops.
