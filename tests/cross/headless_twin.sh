@@ -18,9 +18,9 @@ source "$here/../support/headless_twin.sh"
 }
 twin_start "$build" "$scripts" || exit 1
 keys=$TWIN_WORK/keys
-for scripts in "" /random; do
-  twin_run_all "$TWIN_WORK/native$scripts" "$keys$scripts" "$native"
-  twin_run_all "$TWIN_WORK/cross$scripts" "$keys$scripts" "$@"
+for part in "" /random; do
+  twin_run_all "$TWIN_WORK/native$part" "$keys$part" "$native"
+  twin_run_all "$TWIN_WORK/cross$part" "$keys$part" "$@"
 done
 twin_compare "hand-written rounds" triliza "$TWIN_WORK/native" "$TWIN_WORK/cross" stderr
 twin_compare "random scripts" triliza "$TWIN_WORK/native/random" "$TWIN_WORK/cross/random" stderr
