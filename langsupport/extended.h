@@ -101,6 +101,22 @@ Extended RoundToExtended(bool negative, int exponent, wide::U128 significand,
 
 }  // namespace extended
 
+namespace extended {
+
+// The biased exponents of normal numbers, 1 to 0x7FFE: one less than such an exponent, taken
+// unsigned, lies below this, and 0 wraps around to far above it.
+inline constexpr unsigned kNormalExponents = kMaxBiasedExponent - 1;
+
+// Whether a and b are both normal numbers, the case the inline operations work out themselves:
+// integer bits set, exponents from 1 to 0x7FFE.
+constexpr bool BothNormal(Extended a, Extended b) {
+  return ((a.significand() & b.significand()) >> 63) != 0 &&
+         static_cast<unsigned>(a.biased_exponent()) - 1 < kNormalExponents &&
+         static_cast<unsigned>(b.biased_exponent()) - 1 < kNormalExponents;
+}
+
+}  // namespace extended
+
 Extended Add(Extended a, Extended b, ExtendedStatus& status);
 Extended Subtract(Extended a, Extended b, ExtendedStatus& status);
 
@@ -115,14 +131,11 @@ Extended MultiplyInGeneral(Extended a, Extended b, ExtendedStatus& status);
 // rounding with the product in full, so that the operands are not kept past the product: fewer
 // values to hold, and none of them goes to memory in a caller's loop.
 inline Extended Multiply(Extended a, Extended b, ExtendedStatus& status) {
+  if (!extended::BothNormal(a, b)) return MultiplyInGeneral(a, b, status);
   const std::uint64_t x = a.significand();
   const std::uint64_t y = b.significand();
   const auto a_exponent = static_cast<unsigned>(a.biased_exponent());
   const auto b_exponent = static_cast<unsigned>(b.biased_exponent());
-  constexpr unsigned kNormals = extended::kMaxBiasedExponent - 1;  // exponents 1 to 0x7FFE
-  if (((x & y) >> 63) == 0 || a_exponent - 1 >= kNormals || b_exponent - 1 >= kNormals) {
-    return MultiplyInGeneral(a, b, status);
-  }
   const bool negative = a.negative() != b.negative();
   // The product lies in [2^126, 2^128): its top bit is bit 127 or 126, as good as at random, so
   // the 64 bits from it on are taken without a branch.
@@ -135,7 +148,7 @@ inline Extended Multiply(Extended a, Extended b, ExtendedStatus& status) {
   const unsigned exponent = a_exponent + b_exponent + top - extended::kExponentBias;
   // Below the normal exponents wraps around to above them.
   constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-  if (normalized.low == kHalf || kept == 0 || exponent - 1 >= kNormals) {
+  if (normalized.low == kHalf || kept == 0 || exponent - 1 >= extended::kNormalExponents) {
     return extended::RoundToExtended(negative, static_cast<int>(exponent), normalized, status);
   }
   status.RaiseWhen(normalized.low != 0, ExtendedFlag::Inexact);
@@ -149,14 +162,11 @@ Extended DivideInGeneral(Extended a, Extended b, ExtendedStatus& status);
 // The common case inline, as for the product (a power to a negative whole exponent is a chain of
 // quotients): two normal numbers, a normal result.
 inline Extended Divide(Extended a, Extended b, ExtendedStatus& status) {
+  if (!extended::BothNormal(a, b)) return DivideInGeneral(a, b, status);
   const std::uint64_t x = a.significand();
   const std::uint64_t y = b.significand();
   const auto a_exponent = static_cast<unsigned>(a.biased_exponent());
   const auto b_exponent = static_cast<unsigned>(b.biased_exponent());
-  constexpr unsigned kNormals = extended::kMaxBiasedExponent - 1;  // exponents 1 to 0x7FFE
-  if (((x & y) >> 63) == 0 || a_exponent - 1 >= kNormals || b_exponent - 1 >= kNormals) {
-    return DivideInGeneral(a, b, status);
-  }
   // x / y lies in (1/2, 2): scaled by 2^63, or by 2^64 when x is the smaller, the quotient's
   // whole part has 64 bits. Which one is as good as random, so it is chosen without a branch.
   const unsigned smaller = x < y ? 1 : 0;
@@ -169,7 +179,7 @@ inline Extended Divide(Extended a, Extended b, ExtendedStatus& status) {
   const std::uint64_t kept = quotient + static_cast<std::uint64_t>(remainder > y - remainder);
   const unsigned exponent = a_exponent + extended::kExponentBias - b_exponent - smaller;
   // An overflow or an underflow (which wraps around to above the normal exponents).
-  if (exponent - 1 >= kNormals) return DivideInGeneral(a, b, status);
+  if (exponent - 1 >= extended::kNormalExponents) return DivideInGeneral(a, b, status);
   status.RaiseWhen(remainder != 0, ExtendedFlag::Inexact);
   const unsigned sign = (a.sign_exponent() ^ b.sign_exponent()) & 0x8000u;
   return Extended::FromFields(static_cast<std::uint16_t>(sign | exponent), kept);
