@@ -57,8 +57,11 @@ Extended Ln(Extended x, ExtendedStatus& status) {
   const int exponent = normalized.exponent - extended::kExponentBias +
                        (i >= logarithm_table::kFirstHalvedCell ? 1 : 0);
   const U128 product = wide::MultiplyWide(normalized.significand, cell.reciprocal);  // m w 2^72
-  const bool negative = (product.high >> 8) == 0;
-  const std::uint64_t magnitude = negative ? 0 - product.low : product.low;  // |z| 2^72
+  // The sign of z is as good as random from call to call: all ones below 1, taken without a
+  // branch.
+  const std::uint64_t sign_mask = (product.high >> 8) - 1;
+  const bool negative = (sign_mask & 1) != 0;
+  const std::uint64_t magnitude = (product.low ^ sign_mask) - sign_mask;  // |z| 2^72
   const bool near_one = exponent == 0 && cell.ln == U128{};
   if (near_one && magnitude == 0) return Extended();  // ln 1 = +0, exact
 

@@ -65,9 +65,11 @@ Extended TwoToThe(Extended t, ExtendedStatus& status) {
 
   // 2^g = (1 + w)(1 + d) with 2^g_high = 1 + w and d = g_low 2^-112 ln 2 < 2^-72, whose own
   // square is below what counts; all three in units of 2^-128.
-  const bool negative = g_high < 0;
-  const auto g_magnitude =
-      negative ? 0 - static_cast<std::uint64_t>(g_high) : static_cast<std::uint64_t>(g_high);
+  // The sign of g is as good as random from call to call: all ones for a negative g, taken
+  // without a branch.
+  const auto sign_mask = static_cast<std::uint64_t>(g_high >> 63);
+  const bool negative = (sign_mask & 1) != 0;
+  const std::uint64_t g_magnitude = (static_cast<std::uint64_t>(g_high) ^ sign_mask) - sign_mask;
   const U128 w = PowerMinusOne(g_magnitude, negative);
   const std::uint64_t d = fixed::ProductBits({0, power_of_two_table::kLn2}, g_low, 48).low;
   const std::uint64_t w_d = wide::MultiplyWide(d, w.high).high;
