@@ -18,6 +18,7 @@ import sys
 import tempfile
 import time
 
+import window_rounds
 from window_rounds import (CAPTION, INACTIVE, LEAK_OPTIONS, ROOT, TIMEOUT, Failure,
                            ensure_window_test_packages, headless_screen, run)
 
@@ -38,21 +39,15 @@ def pump():
 
 
 def wait_until(what, probe, timeout=TIMEOUT):
-    """Polls `probe`, taking in the events that came meanwhile, until it returns something true;
-    fails after `timeout` seconds. (Unlike the window tests' own wait, an error of the bus while
-    an object comes or goes counts as not yet.)"""
-    deadline = time.monotonic() + timeout
-    last = None
-    while time.monotonic() < deadline:
+    """The shared wait, taking in the events that came before each look. Unlike the window tests'
+    probes, an error of the bus while an object comes or goes counts as not yet."""
+    def pumped():
         pump()
         try:
-            last = probe()
+            return probe()
         except Exception as error:  # an object can go while it is read
-            last = error
-        if last and not isinstance(last, Exception):
-            return last
-        time.sleep(0.02)
-    raise Failure(f"timed out waiting for {what} (last: {last!r})")
+            raise Failure(repr(error)) from error
+    return window_rounds.wait_until(what, pumped, timeout)
 
 
 class Events:

@@ -14,7 +14,10 @@ import struct
 import subprocess
 import sys
 import termios
-import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+from polling import wait_until  # noqa: E402
 
 TRILIZA = sys.argv[1]
 TIMEOUT = 10
@@ -37,14 +40,6 @@ def state(pid):
         return stat.read().rsplit(")", 1)[1].split()[0]
 
 
-def wait_until(what, probe):
-    deadline = time.monotonic() + TIMEOUT
-    while not probe():
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting until {what}")
-        time.sleep(0.005)
-
-
 def closed_input_run(keys):
     """What the same keys give when the input ends there: the window closed at the same place."""
     result = subprocess.run([TRILIZA, "--display=headless"], input=keys.encode(),
@@ -60,9 +55,9 @@ def signalled_run(keys):
     try:
         os.write(write_end, keys.encode())
         # Every key read, and the program asleep: it waits for the next key, with the pipe open.
-        wait_until("the keys are read", lambda: unread_bytes(write_end) == 0)
+        wait_until("the keys are read", lambda: unread_bytes(write_end) == 0, TIMEOUT)
         wait_until("the program waits", lambda: process.poll() is not None or
-                   state(process.pid) == "S")
+                   state(process.pid) == "S", TIMEOUT)
         process.send_signal(signal.SIGTERM)
         out, err = process.communicate(timeout=TIMEOUT)
     finally:
